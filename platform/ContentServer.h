@@ -1,0 +1,70 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+}  // namespace httplib
+
+// Serves the files under a root folder on 127.0.0.1 from its own thread, for local play,
+// flows and tests. A fault can be switched on while it runs to imitate a broken server.
+class ContentServer {
+  public:
+    enum class Fault { None, Error500, NotFound, Truncate, Stall, Slow };
+
+    explicit ContentServer(std::string root);
+    ~ContentServer();
+    ContentServer(const ContentServer&) = delete;
+    ContentServer& operator=(const ContentServer&) = delete;
+
+    // Binds 127.0.0.1:port (0 picks a free port) and returns once the server accepts
+    // connections. Returns the port, or -1 (with an error logged) on failure.
+    int Start(int port = 0);
+    // Also ends transfers held back by Stall or Slow. Safe to call more than once.
+    void Stop();
+
+    bool Running() const;
+    int Port() const { return port_; }
+    // "http://127.0.0.1:<port>/"
+    std::string BaseUrl() const;
+
+    void SetFault(Fault fault);
+    Fault CurrentFault() const;
+    // "ok"/"none", "error500", "notfound", "truncate", "stall", "slow".
+    static std::optional<Fault> ParseFault(std::string name);
+    static const char* FaultName(Fault fault);
+
+    size_t RequestCount() const;
+    std::vector<std::string> RequestedPaths() const;
+
+  private:
+    void Handle(const httplib::Request& req, httplib::Response& res);
+    std::optional<std::filesystem::path> Resolve(const std::string& requestPath) const;
+    // Both return false once the server is stopping.
+    bool WaitWhileStalled();
+    bool Pause(std::chrono::milliseconds duration);
+
+    std::filesystem::path root_;
+    std::unique_ptr<httplib::Server> server_;
+    std::thread thread_;
+    std::atomic<bool> listenEnded_{false};
+    int port_ = -1;
+
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    Fault fault_ = Fault::None;
+    bool stopping_ = false;
+    std::vector<std::string> paths_;
+};

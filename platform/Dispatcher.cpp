@@ -1,0 +1,34 @@
+#include "platform/Dispatcher.h"
+
+#include <exception>
+
+#include "platform/Log.h"
+
+void Dispatcher::Post(std::function<void()> action) {
+    if (!action) return;
+    std::lock_guard lock(mutex_);
+    queue_.push_back(std::move(action));
+}
+
+size_t Dispatcher::Drain() {
+    std::deque<std::function<void()>> batch;
+    {
+        std::lock_guard lock(mutex_);
+        batch.swap(queue_);
+    }
+    for (auto& action : batch) {
+        try {
+            action();
+        } catch (const std::exception& e) {
+            Log::Error(std::string("[Exception]") + e.what());
+        } catch (...) {
+            Log::Error("[Exception]unknown error");
+        }
+    }
+    return batch.size();
+}
+
+size_t Dispatcher::Pending() const {
+    std::lock_guard lock(mutex_);
+    return queue_.size();
+}

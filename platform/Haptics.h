@@ -1,0 +1,4 @@
+#pragma once
+
+// Placeholder: haptics are being written.
+class Haptics {};

@@ -1,0 +1,165 @@
+#include "platform/KeyValueStore.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+
+#include "platform/Files.h"
+#include "platform/Log.h"
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+constexpr int kIntMin = std::numeric_limits<int>::min();
+constexpr int kIntMax = std::numeric_limits<int>::max();
+
+// The stored form of an entry, or null (with why it is not kept) when the store does not hold
+// that type or value.
+Json Accepted(const Json& v, std::string& why) {
+    if (v.is_string()) return v;
+    if (!v.is_number()) {
+        why = std::string(v.type_name()) + ", not an int or a string";
+        return Json();
+    }
+    if (v.is_number_float()) {
+        const double d = v.get<double>();
+        if (!std::isfinite(d) || d != std::floor(d)) {
+            why = "not a whole number";
+        } else if (d < kIntMin || d > kIntMax) {
+            why = "outside the int range";
+        } else {
+            return Json(static_cast<int>(d));
+        }
+        return Json();
+    }
+    const bool inRange = v.is_number_unsigned()
+                             ? v.get<uint64_t>() <= static_cast<uint64_t>(kIntMax)
+                             : v.get<int64_t>() >= kIntMin && v.get<int64_t>() <= kIntMax;
+    if (inRange) return Json(v.get<int>());
+    why = "outside the int range";
+    return Json();
+}
+
+}  // namespace
+
+KeyValueStore::KeyValueStore(std::string path) : path_(std::move(path)) {
+    Load();
+}
+
+void KeyValueStore::Load() {
+    values_ = Json::object();
+    dirty_ = false;
+    if (!Files::Exists(path_)) return;
+    auto bytes = Files::ReadAllBytes(path_);
+    if (!bytes) {
+        Log::Error("KeyValueStore: cannot read " + path_ + ": " + std::strerror(errno));
+        return;
+    }
+    Json doc;
+    try {
+        doc = Json::parse(*bytes);
+    } catch (const Json::parse_error& e) {
+        SetAside(e.what());
+        return;
+    }
+    if (!doc.is_object()) {
+        SetAside(std::string("top level is ") + doc.type_name() + ", not an object");
+        return;
+    }
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+        std::string why;
+        Json v = Accepted(it.value(), why);
+        if (v.is_null()) {
+            Log::Warning("KeyValueStore: skipped key \"" + it.key() + "\" in " + path_ + ": " +
+                         why + " (" + it.value().dump() + ")");
+            continue;
+        }
+        values_[it.key()] = std::move(v);
+    }
+}
+
+void KeyValueStore::SetAside(const std::string& why) {
+    std::string aside;
+    for (int n = 1;; ++n) {
+        aside = path_ + ".corrupt-" + std::to_string(n);
+        if (!Files::Exists(aside)) break;
+    }
+    if (std::rename(path_.c_str(), aside.c_str()) == 0) {
+        Log::Error("KeyValueStore: damaged file " + path_ + " (" + why + "); moved to " + aside +
+                   ", starting empty");
+    } else {
+        Log::Error("KeyValueStore: damaged file " + path_ + " (" + why +
+                   "); could not move it to " + aside + ": " + std::strerror(errno) +
+                   "; starting empty");
+    }
+}
+
+bool KeyValueStore::HasKey(const std::string& key) const {
+    return values_.contains(key);
+}
+
+int KeyValueStore::GetInt(const std::string& key, int defaultValue) const {
+    auto it = values_.find(key);
+    return it != values_.end() && it->is_number_integer() ? it->get<int>() : defaultValue;
+}
+
+std::string KeyValueStore::GetString(const std::string& key,
+                                     const std::string& defaultValue) const {
+    auto it = values_.find(key);
+    return it != values_.end() && it->is_string() ? it->get<std::string>() : defaultValue;
+}
+
+void KeyValueStore::Set(const std::string& key, Json value) {
+    auto it = values_.find(key);
+    if (it != values_.end()) {
+        if (*it == value) return;
+        *it = std::move(value);
+    } else {
+        values_[key] = std::move(value);
+    }
+    dirty_ = true;
+}
+
+void KeyValueStore::SetInt(const std::string& key, int value) {
+    Set(key, Json(value));
+}
+
+void KeyValueStore::SetString(const std::string& key, std::string value) {
+    Set(key, Json(std::move(value)));
+}
+
+void KeyValueStore::DeleteKey(const std::string& key) {
+    if (values_.erase(key) > 0) dirty_ = true;
+}
+
+void KeyValueStore::DeleteAll() {
+    if (values_.empty()) return;
+    values_ = Json::object();
+    dirty_ = true;
+}
+
+bool KeyValueStore::Flush() {
+    if (!dirty_) return true;
+    // Invalid UTF-8 in a string would make dump() throw; it is written replaced instead.
+    std::string text = values_.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+    std::string error;
+    if (!Files::WriteAllBytes(path_, text, &error)) {
+        Log::Error("KeyValueStore: flush failed: " + error);
+        return false;
+    }
+    dirty_ = false;
+    return true;
+}
+
+void KeyValueStore::Reload() {
+    Load();
+}
+
+std::vector<std::string> KeyValueStore::Keys() const {
+    std::vector<std::string> keys;
+    keys.reserve(values_.size());
+    for (auto it = values_.begin(); it != values_.end(); ++it) keys.push_back(it.key());
+    return keys;
+}

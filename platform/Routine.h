@@ -1,0 +1,113 @@
+#pragma once
+
+#include <coroutine>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class Component;
+struct RoutinePromise;
+struct RoutineState;
+
+// A timed routine: a C++20 coroutine run by the frame loop on a component. Inside it,
+// `co_await Wait(s)`, `WaitRealtime(s)`, `NextFrame()`, `Until(pred)` or another Routine.
+// Every wait lasts at least one frame. A routine ends with its owner (destroyed, disabled or
+// deactivated); a stopped routine is never resumed.
+class [[nodiscard]] Routine {
+  public:
+    using promise_type = RoutinePromise;
+    using Handle = std::coroutine_handle<RoutinePromise>;
+
+    explicit Routine(Handle h) : h_(h) {}
+    Routine(Routine&& o) noexcept : h_(o.h_) { o.h_ = nullptr; }
+    Routine& operator=(Routine&& o) noexcept;
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    ~Routine();
+
+    // Awaiting a routine runs it nested: the caller continues when it finishes.
+    bool await_ready() const noexcept { return !h_ || h_.done(); }
+    std::coroutine_handle<> await_suspend(std::coroutine_handle<RoutinePromise> parent) noexcept;
+    void await_resume() const noexcept {}
+
+    Handle Release() {
+        auto h = h_;
+        h_ = nullptr;
+        return h;
+    }
+
+  private:
+    Handle h_;
+};
+
+enum class RoutineWait { None, Frame, GameTime, RealTime, Until };
+
+struct RoutinePromise {
+    RoutineWait wait = RoutineWait::None;
+    double waitEnd = 0;      // game or real time at which the wait is over
+    uint64_t waitFrame = 0;  // frame in which the wait began
+    std::function<bool()> predicate;
+    std::coroutine_handle<RoutinePromise> parent;
+    RoutineState* state = nullptr;
+
+    Routine get_return_object() {
+        return Routine(std::coroutine_handle<RoutinePromise>::from_promise(*this));
+    }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    struct FinalAwaiter {
+        bool await_ready() noexcept { return false; }
+        std::coroutine_handle<> await_suspend(std::coroutine_handle<RoutinePromise> h) noexcept;
+        void await_resume() noexcept {}
+    };
+    FinalAwaiter final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception();
+};
+
+// Shared record of one started routine (the top of a possible chain of nested ones).
+struct RoutineState {
+    std::coroutine_handle<RoutinePromise> top;
+    std::coroutine_handle<RoutinePromise> leaf;
+    Component* owner = nullptr;  // checked against `ownerAlive` before every use
+    std::weak_ptr<void> ownerAlive;
+    bool stopped = false;
+    bool failed = false;
+    bool running = false;
+    ~RoutineState();
+};
+
+using RoutineHandle = std::weak_ptr<RoutineState>;
+
+struct WaitAwaiter {
+    RoutineWait kind;
+    double seconds;
+    std::function<bool()> predicate;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<RoutinePromise> h) noexcept;
+    void await_resume() const noexcept {}
+};
+
+// Waits `seconds` of game time (scaled).
+WaitAwaiter Wait(float seconds);
+// Waits `seconds` of real time, unaffected by the time scale.
+WaitAwaiter WaitRealtime(float seconds);
+WaitAwaiter NextFrame();
+// Checks once a frame until the predicate holds.
+WaitAwaiter Until(std::function<bool()> predicate);
+
+// Runs the routines of the frame loop, in the order they were started.
+class RoutineScheduler {
+  public:
+    ~RoutineScheduler();
+    std::shared_ptr<RoutineState> Start(Component* owner, Routine routine);
+    void Tick();
+    void StopAllOf(const Component* owner);
+    void Stop(const std::shared_ptr<RoutineState>& s);
+    size_t Count() const { return routines_.size(); }
+    void Clear();
+
+  private:
+    static bool Ready(const RoutinePromise& p);
+    static void ResumeLeaf(RoutineState& s);
+    std::vector<std::shared_ptr<RoutineState>> routines_;
+};

@@ -1,0 +1,4 @@
+#pragma once
+
+// Placeholder: toasts are being written.
+class Toasts {};

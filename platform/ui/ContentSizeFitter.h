@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/Component.h"
+
+// Sizes its own rect to what the VerticalLayoutGroup on the same object needs.
+class ContentSizeFitter : public Component {
+  public:
+    enum class FitMode { Unconstrained, PreferredSize };
+    FitMode horizontalFit = FitMode::Unconstrained;
+    FitMode verticalFit = FitMode::PreferredSize;
+
+    void SetLayout();
+};

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Texture.h"
+
+// Draws a run-time texture (a video frame) stretched over its rect.
+class RawImage : public Graphic {
+  public:
+    std::shared_ptr<Texture> texture;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/Component.h"
+
+// Stacks the active children top to bottom inside this rect. Each child is anchored to the
+// top edge vertically (its horizontal anchors and position are its own unless
+// controlChildWidth); child pivots and heights are honoured, child scale is ignored.
+class VerticalLayoutGroup : public Component {
+  public:
+    float spacing = 0;
+    float paddingTop = 0, paddingBottom = 0;
+    float paddingLeft = 0, paddingRight = 0;
+    // Children share the inner height equally.
+    bool controlChildHeight = false;
+    // Children span the inner width.
+    bool controlChildWidth = false;
+
+    // Lays out the children now.
+    void SetLayout();
+    // Padding plus the children's heights and the spacing between them.
+    float PreferredHeight() const;
+    // Padding plus the widest child.
+    float PreferredWidth() const;
+};

@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <nlohmann/json.hpp>
+
+#include "platform/Files.h"
+#include "platform/KeyValueStore.h"
+#include "platform/Log.h"
+#include "unit/util/FileSizeLimit.h"
+#include "unit/util/TempDir.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+class KeyValueStoreTest : public ::testing::Test {
+  protected:
+    std::string PrefsPath() const { return tmp / "prefs.json"; }
+    std::string FileText() const { return Files::ReadAllBytes(PrefsPath()).value_or("<missing>"); }
+    void WriteFile(const std::string& text) const {
+        ASSERT_TRUE(Files::WriteAllBytes(PrefsPath(), text));
+    }
+
+    TempDir tmp;
+};
+
+TEST_F(KeyValueStoreTest, RoundTripKeepsValuesTypesAndInsertionOrder) {
+    {
+        KeyValueStore store(PrefsPath());
+        EXPECT_TRUE(store.Keys().empty());
+        store.SetInt("zeta", 3);
+        store.SetString("alpha", "Ünïcode \"quoted\"\n");
+        store.SetInt("min", INT_MIN);
+        store.SetInt("max", INT_MAX);
+        store.SetString("empty", "");
+        store.SetInt("zeta", -7);  // overwriting keeps the original position
+        ASSERT_TRUE(store.Flush());
+    }
+    const auto doc = Json::parse(FileText());
+    EXPECT_EQ(doc, Json::parse(R"({"zeta":-7,"alpha":"Ünïcode \"quoted\"\n","min":-2147483648,)"
+                               R"("max":2147483647,"empty":""})"));
+
+    KeyValueStore store(PrefsPath());
+    EXPECT_EQ(store.Keys(), (std::vector<std::string>{"zeta", "alpha", "min", "max", "empty"}));
+    EXPECT_EQ(store.GetInt("zeta"), -7);
+    EXPECT_EQ(store.GetString("alpha"), "Ünïcode \"quoted\"\n");
+    EXPECT_EQ(store.GetInt("min"), INT_MIN);
+    EXPECT_EQ(store.GetInt("max"), INT_MAX);
+    EXPECT_TRUE(store.HasKey("empty"));
+    EXPECT_EQ(store.GetString("empty", "dflt"), "");
+
+    store.DeleteKey("alpha");
+    store.SetInt("new", 1);
+    ASSERT_TRUE(store.Flush());
+    EXPECT_EQ(KeyValueStore(PrefsPath()).Keys(),
+              (std::vector<std::string>{"zeta", "min", "max", "empty", "new"}));
+    store.DeleteAll();
+    ASSERT_TRUE(store.Flush());
+    EXPECT_TRUE(KeyValueStore(PrefsPath()).Keys().empty());
+}
+
+TEST_F(KeyValueStoreTest, GettersOfTheOtherTypeOrMissingKeyReturnTheDefault) {
+    KeyValueStore store(PrefsPath());
+    store.SetInt("n", 5);
+    store.SetString("s", "12");
+    EXPECT_EQ(store.GetString("n", "d"), "d");
+    EXPECT_EQ(store.GetInt("s", -1), -1);
+    EXPECT_EQ(store.GetInt("missing", 9), 9);
+    EXPECT_EQ(store.GetString("missing"), "");
+    EXPECT_FALSE(store.HasKey("missing"));
+
+    store.SetString("n", "now text");  // a key can change type
+    EXPECT_EQ(store.GetInt("n", -2), -2);
+    EXPECT_EQ(store.GetString("n"), "now text");
+}
+
+TEST_F(KeyValueStoreTest, ReloadDropsUnflushedChanges) {
+    KeyValueStore store(PrefsPath());
+    store.SetInt("kept", 1);
+    ASSERT_TRUE(store.Flush());
+    store.SetInt("kept", 2);
+    store.SetInt("lost", 3);
+    store.Reload();
+    EXPECT_EQ(store.GetInt("kept"), 1);
+    EXPECT_FALSE(store.HasKey("lost"));
+    EXPECT_FALSE(store.Dirty());
+}
+
+TEST_F(KeyValueStoreTest, FlushWritesOnlyAfterARealChange) {
+    KeyValueStore store(PrefsPath());
+    EXPECT_TRUE(store.Flush());
+    EXPECT_FALSE(Files::Exists(PrefsPath()));  // nothing changed: no file at all
+
+    store.SetInt("a", 1);
+    store.SetString("b", "x");
+    ASSERT_TRUE(store.Flush());
+    // Replace the file behind the store's back: an unchanged store must not overwrite it.
+    const std::string marker = R"({"outside":1})";
+    WriteFile(marker);
+    store.SetInt("a", 1);
+    store.SetString("b", "x");
+    store.DeleteKey("never-set");
+    EXPECT_TRUE(store.Flush());
+    EXPECT_EQ(FileText(), marker);
+
+    store.SetInt("a", 2);
+    ASSERT_TRUE(store.Flush());
+    EXPECT_EQ(Json::parse(FileText()), Json::parse(R"({"a":2,"b":"x"})"));
+}
+
+// Fails a flush at two stages. Permissions do not stop root, so the read-only-folder case only
+// runs for other users; the file-size cap cuts the write short for everyone.
+TEST_F(KeyValueStoreTest, FailedFlushKeepsOldFileAndRetriesLater) {
+    for (bool readOnlyFolder : {false, true}) {
+        SCOPED_TRACE(readOnlyFolder ? "read-only folder" : "write cut short");
+        if (readOnlyFolder && geteuid() == 0) continue;
+        TempDir dir;
+        const std::string path = dir / "prefs.json";
+        KeyValueStore store(path);
+        store.SetInt("old", 1);
+        ASSERT_TRUE(store.Flush());
+        const std::string oldText = *Files::ReadAllBytes(path);
+
+        store.SetString("big", std::string(20000, 'b'));
+        const size_t logMark = Log::MemorySize();
+        bool ok;
+        if (readOnlyFolder) {
+            chmod(dir.Path().c_str(), 0555);
+            ok = store.Flush();
+            chmod(dir.Path().c_str(), 0755);
+        } else {
+            FileSizeLimit limit(4096);
+            ok = store.Flush();
+        }
+        EXPECT_FALSE(ok);
+        EXPECT_TRUE(Log::Contains("KeyValueStore: flush failed", logMark));
+        EXPECT_TRUE(
+            Log::Contains(readOnlyFolder ? std::strerror(EACCES) : std::strerror(EFBIG), logMark));
+        EXPECT_EQ(*Files::ReadAllBytes(path), oldText);
+        EXPECT_EQ(dir.Entries(), std::vector<std::string>{"prefs.json"});
+        EXPECT_TRUE(store.Dirty());
+
+        ASSERT_TRUE(store.Flush());  // the pending change is written once writing works again
+        EXPECT_EQ(KeyValueStore(path).GetString("big").size(), 20000u);
+    }
+}
+
+TEST_F(KeyValueStoreTest, DamagedFileIsSetAsideAndStoreStartsEmpty) {
+    const std::vector<std::string> damaged = {
+        "{\"a\":1", "", "not json", "[1,2,3]", "\"text\"", "42", "{\"a\":1} trailing", "null",
+    };
+    int n = 0;
+    for (const auto& text : damaged) {
+        SCOPED_TRACE("file: " + text);
+        ++n;
+        WriteFile(text);
+        const size_t logMark = Log::MemorySize();
+        KeyValueStore store(PrefsPath());
+
+        const std::string aside = PrefsPath() + ".corrupt-" + std::to_string(n);
+        EXPECT_EQ(Files::ReadAllBytes(aside), text);  // first free number, content kept
+        EXPECT_FALSE(Files::Exists(PrefsPath()));
+        const auto lines = Log::MemorySince(logMark);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].level, LogLevel::Error);
+        EXPECT_NE(lines[0].text.find(PrefsPath()), std::string::npos);
+        EXPECT_NE(lines[0].text.find(aside), std::string::npos);
+        EXPECT_TRUE(store.Keys().empty());
+
+        store.SetInt("fresh", n);
+        ASSERT_TRUE(store.Flush());
+        EXPECT_EQ(KeyValueStore(PrefsPath()).GetInt("fresh"), n);
+    }
+    // A parse error names what went wrong.
+    WriteFile("{\"a\":");
+    const size_t logMark = Log::MemorySize();
+    KeyValueStore store(PrefsPath());
+    EXPECT_TRUE(Log::Contains("parse error", logMark));
+}
+
+TEST_F(KeyValueStoreTest, EntriesOfOtherTypesAreSkippedWithAWarning) {
+    WriteFile(R"({"int":5,"whole":2.0,"str":"s","bool":true,"arr":[1],"obj":{},"null":null,)"
+              R"("frac":1.5,"big":3000000000,"small":-3000000000,"huge":1e300})");
+    const size_t logMark = Log::MemorySize();
+    KeyValueStore store(PrefsPath());
+    EXPECT_EQ(store.Keys(), (std::vector<std::string>{"int", "whole", "str"}));
+    EXPECT_EQ(store.GetInt("whole"), 2);
+    for (const char* key : {"bool", "arr", "obj", "null", "frac", "big", "small", "huge"}) {
+        SCOPED_TRACE(key);
+        bool warned = false;
+        for (const auto& line : Log::MemorySince(logMark))
+            warned |= line.level == LogLevel::Warning &&
+                      line.text.find(std::string("\"") + key + "\"") != std::string::npos;
+        EXPECT_TRUE(warned);
+    }
+    EXPECT_FALSE(Files::Exists(PrefsPath() + ".corrupt-1"));  // skipping is not damage
+}
+
+}  // namespace
