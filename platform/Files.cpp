@@ -141,13 +141,10 @@ std::string Files::DefaultDataDir() {
     // Per the XDG base-directory rules a relative value is invalid and is ignored.
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg && xdg[0] == '/') return std::string(xdg) + "/glyphie-abc";
-    std::string home;
-    if (const char* h = std::getenv("HOME"); h && *h) {
-        home = h;
-    } else if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) {
-        home = pw->pw_dir;
-    } else {
-        home = ".";
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) {
+        const passwd* pw = ::getpwuid(::getuid());
+        home = pw && pw->pw_dir ? pw->pw_dir : ".";
     }
-    return home + "/.local/share/glyphie-abc";
+    return std::string(home) + "/.local/share/glyphie-abc";
 }
