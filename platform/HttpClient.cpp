@@ -12,6 +12,11 @@ namespace {
 
 constexpr long kConnectTimeoutSeconds = 15;
 constexpr long kMaxRedirects = 5;
+// A body announced up to this size gets its buffer at once, so it never holds two copies while
+// growing; a larger claim grows as it arrives.
+// As the curl command line reads: fewer, larger socket reads per poll than libcurl's 16 KB.
+constexpr long kReadBufferBytes = 100 * 1024;
+constexpr curl_off_t kMaxReserve = 512ll * 1024 * 1024;
 
 void GlobalInit() {
     static std::once_flag once;
@@ -36,6 +41,11 @@ struct HttpClient::Transfer {
 
     static size_t Write(char* data, size_t size, size_t count, void* self) {
         auto* t = static_cast<Transfer*>(self);
+        if (t->body.empty()) {
+            curl_off_t length = -1;
+            curl_easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+            if (length > 0 && length <= kMaxReserve) t->body.reserve(static_cast<size_t>(length));
+        }
         t->body.append(data, size * count);
         return size * count;
     }
@@ -80,6 +90,7 @@ std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url) {
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->errbuf);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, kReadBufferBytes);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);

@@ -2,10 +2,15 @@
 
 #include <filesystem>
 
+#include "app/lib/RendererFactory.h"
 #include "app/lib/SceneCatalog.h"
+#include "content/ContentCheck.h"
+#include "content/ContentPack.h"
+#include "content/UrlSetting.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
+#include "platform/Settings.h"
 
 namespace fs = std::filesystem;
 
@@ -31,8 +36,32 @@ std::string App::FindContentDir(const std::string& option) {
     return "assets";
 }
 
+bool App::LoadContentAndSettings(std::string* error) {
+    content_ = ContentCheck::LoadAndCheck(contentDir_, error);
+    if (!content_) return false;
+    std::string path =
+        options_.settings.empty() ? contentDir_ + "/settings.json" : options_.settings;
+    auto settings = Settings::Load(path, error);
+    if (!settings) return false;
+    settings_ = std::make_shared<Settings>(std::move(*settings));
+    if (!options_.contentUrl.empty()) {
+        std::string why;
+        if (!UrlSetting::Check(options_.contentUrl, &why)) {
+            if (error) *error = "--content-url: " + why;
+            return false;
+        }
+        contentUrl_ = options_.contentUrl;
+        return true;
+    }
+    auto url = UrlSetting::FromSettings(*settings_, error);
+    if (!url) return false;
+    contentUrl_ = *url;
+    return true;
+}
+
 bool App::Start(std::string* error) {
     contentDir_ = FindContentDir(options_.content);
+    if (!LoadContentAndSettings(error)) return false;
     EngineOptions eo;
     eo.dataDir = options_.dataDir.empty() ? Files::DefaultDataDir() : options_.dataDir;
     eo.seed = options_.seed;
@@ -40,6 +69,7 @@ bool App::Start(std::string* error) {
     eo.headless = options_.headless;
     engine_ = std::make_unique<Engine>(eo);
     Log::SetFile(engine_->files().PathOf("glyphie.log"));
+    RendererFactory::Attach(*this);
     SceneCatalog::RegisterAll(*this);
     bool ok = options_.scene.empty() ? engine_->StartScene(SceneCatalog::FirstScene())
                                      : engine_->StartScene(options_.scene);

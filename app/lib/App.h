@@ -7,6 +7,8 @@
 #include "app/lib/AppOptions.h"
 
 class Engine;
+class ContentPack;
+class Settings;
 
 // One run of the app: the engine with its scenes, started in the first scene (or the one
 // asked for). The flow runner creates a new App for every launch and restart.
@@ -22,6 +24,12 @@ class App {
     Engine& engine() { return *engine_; }
     const AppOptions& options() const { return options_; }
     const std::string& contentDir() const { return contentDir_; }
+    // The checked content pack and settings, alive for the whole run.
+    const ContentPack& content() const { return *content_; }
+    std::shared_ptr<const ContentPack> contentShared() const { return content_; }
+    const Settings& settings() const { return *settings_; }
+    // The content server's base address: the settings file's "url", or --content-url.
+    const std::string& contentUrl() const { return contentUrl_; }
 
     // Headless: runs `frames` frames (or until the app asks to quit).
     void RunFrames(int frames);
@@ -31,7 +39,13 @@ class App {
     static std::string FindContentDir(const std::string& option);
 
   private:
+    bool LoadContentAndSettings(std::string* error);
+
     AppOptions options_;
     std::string contentDir_;
+    std::string contentUrl_;
+    // Declared before the engine: records of the pack are referenced by scene objects.
+    std::shared_ptr<ContentPack> content_;
+    std::shared_ptr<Settings> settings_;
     std::unique_ptr<Engine> engine_;
 };

@@ -1,17 +1,106 @@
 #include "app/lib/AppRunner.h"
 
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "app/lib/App.h"
+#include "app/lib/RendererFactory.h"
 #include "platform/Engine.h"
+#include "platform/Files.h"
 #include "platform/IRenderer.h"
 #include "platform/Log.h"
+#include "platform/Time.h"
+#include "platform/desktop/SdlEventPump.h"
+#include "platform/desktop/SdlWindow.h"
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+// A long stall (a debugger, a dragged window) must not become one giant game step.
+constexpr double kMaxFrameSeconds = 1.0 / 3.0;
+
+bool SaveScreenshot(Engine& engine, const std::string& path) {
+    IRenderer* r = engine.renderer();
+    std::string err;
+    if (!r) {
+        std::fprintf(stderr, "glyphie: screenshot skipped: no renderer\n");
+        return true;
+    }
+    if (!r->Screenshot(path, &err)) {
+        std::fprintf(stderr, "glyphie: screenshot failed: %s\n", err.c_str());
+        return false;
+    }
+    Log::Info("Screenshot saved: " + path);
+    return true;
+}
+
+int RunDesktop(const AppOptions& o) {
+    std::string error;
+    auto window = SdlWindow::Open("Glyphie ABC", o.windowWidth, o.windowHeight, true, &error);
+    if (!window) {
+        std::fprintf(stderr,
+                     "glyphie: cannot open a window (%s); use --headless, or run under xvfb-run\n",
+                     error.c_str());
+        return 1;
+    }
+    RendererFactory::UseWindow(window);
+    int rc = 0;
+    {
+        App app(o);
+        if (!app.Start(&error)) {
+            std::fprintf(stderr, "glyphie: %s\n", error.c_str());
+            RendererFactory::UseWindow(nullptr);
+            return 1;
+        }
+        Engine& engine = app.engine();
+        SdlEventPump pump(window);
+        int shots = 0;
+        pump.onScreenshotKey = [&] {
+            SaveScreenshot(engine, engine.files().PathOf("screenshots/glyphie-" +
+                                                         std::to_string(++shots) + ".png"));
+        };
+        int frames = 0;
+        auto last = Clock::now();
+        while (o.frames < 0 || frames < o.frames) {
+            const auto frameStart = Clock::now();
+            if (!pump.Pump(engine)) break;
+            window->SetVSync(engine.vSyncCount > 0);
+            if (engine.IsPaused()) {
+                // In the background no frames run; the window is only kept drawn.
+                if (IRenderer* r = engine.renderer()) r->Render(engine);
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                last = Clock::now();
+                continue;
+            }
+            const double dt = std::clamp(std::chrono::duration<double>(frameStart - last).count(),
+                                         0.0, kMaxFrameSeconds);
+            last = frameStart;
+            engine.Step(dt);
+            ++frames;
+            if (engine.QuitRequested()) break;
+            // Vertical sync may already wait; the target rate is a cap either way.
+            if (engine.targetFrameRate > 0)
+                std::this_thread::sleep_until(
+                    frameStart + std::chrono::duration_cast<Clock::duration>(
+                                     std::chrono::duration<double>(1.0 / engine.targetFrameRate)));
+        }
+        if (!o.screenshot.empty() && !SaveScreenshot(engine, o.screenshot)) rc = 1;
+        app.Quit();  // quit hooks, store flushed
+    }
+    RendererFactory::UseWindow(nullptr);
+    window.reset();
+    SDL_Quit();  // also lets go of the session bus connection SDL made
+    return rc;
+}
+}  // namespace
 
 int AppRunner::Run(const AppOptions& options) {
-    if (!options.headless) {
-        std::fprintf(stderr, "glyphie: this build has no desktop window yet; running headless\n");
-    }
-    return RunHeadless(options);
+    if (options.headless) return RunHeadless(options);
+    return RunDesktop(options);
 }
 
 int AppRunner::RunHeadless(const AppOptions& options) {
@@ -25,16 +114,7 @@ int AppRunner::RunHeadless(const AppOptions& options) {
     }
     int frames = o.frames >= 0 ? o.frames : 600;
     app.RunFrames(frames);
-    if (!o.screenshot.empty()) {
-        IRenderer* r = app.engine().renderer();
-        std::string err;
-        if (!r) {
-            std::fprintf(stderr, "glyphie: screenshot skipped: no renderer\n");
-        } else if (!r->Screenshot(o.screenshot, &err)) {
-            std::fprintf(stderr, "glyphie: screenshot failed: %s\n", err.c_str());
-            return 1;
-        }
-    }
+    if (!o.screenshot.empty() && !SaveScreenshot(app.engine(), o.screenshot)) return 1;
     Scene* s = app.engine().activeScene();
     std::printf("ran %d frames headless; scene %s\n", frames, s ? s->name().c_str() : "(none)");
     app.Quit();

@@ -88,7 +88,7 @@ Engine& FlowRunner::engine() {
     return app_->engine();
 }
 
-std::string FlowRunner::Launch(bool fresh) {
+std::string FlowRunner::Launch(bool fresh, const std::string& scene) {
     if (app_) app_->Quit();
     app_.reset();
     if (fresh) {
@@ -96,7 +96,10 @@ std::string FlowRunner::Launch(bool fresh) {
         fs::remove_all(dataDir_, ec);
         fs::create_directories(dataDir_, ec);
     }
-    app_ = std::make_unique<App>(base_);
+    launchScene_ = scene;
+    AppOptions o = base_;
+    if (!scene.empty()) o.scene = scene;
+    app_ = std::make_unique<App>(o);
     std::string err;
     if (!app_->Start(&err)) return "the app did not start: " + err;
     for (auto& h : launchHooks_) h(*app_);
@@ -244,8 +247,9 @@ std::string FlowRunner::RunStep(const std::string& name, const YAML::Node& v,
     std::string err;
     if (name == "launch") {
         bool fresh = v.IsMap() && v["fresh"] && v["fresh"].as<bool>();
+        std::string scene = v.IsMap() && v["scene"] ? v["scene"].as<std::string>() : "";
         *summary = fresh ? "fresh" : "";
-        return Launch(fresh);
+        return Launch(fresh, scene);
     }
     if (name == "restart") return Restart();
     if (!app_) {

@@ -37,7 +37,8 @@ class FlowRunner {
     Engine& engine();
     const std::string& dataDir() const { return dataDir_; }
 
-    std::string Launch(bool fresh);
+    // `scene`: start straight in that scene (development scenes, focused flows).
+    std::string Launch(bool fresh, const std::string& scene = "");
     std::string Restart();
     void StepFrames(int n);
     void StepSeconds(double s);
@@ -61,5 +62,6 @@ class FlowRunner {
     bool ownsDataDir_ = false;
     std::unique_ptr<App> app_;
     size_t logStart_ = 0;
+    std::string launchScene_;  // a restart starts the way the last launch did
     std::vector<std::function<void(App&)>> launchHooks_;
 };

@@ -1,0 +1,40 @@
+#include "app/lib/RendererFactory.h"
+
+#include "app/lib/App.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/desktop/OffscreenRenderer.h"
+#include "platform/desktop/SdlMixerAudioBackend.h"
+#include "platform/desktop/SdlRenderer.h"
+
+namespace {
+std::shared_ptr<SdlWindow>& Slot() {
+    static std::shared_ptr<SdlWindow> window;
+    return window;
+}
+}  // namespace
+
+void RendererFactory::UseWindow(std::shared_ptr<SdlWindow> window) {
+    Slot() = std::move(window);
+}
+
+std::shared_ptr<SdlWindow> RendererFactory::window() {
+    return Slot();
+}
+
+void RendererFactory::Attach(App& app) {
+    Engine& engine = app.engine();
+    const AppOptions& o = app.options();
+    if (o.headless || !Slot()) {
+        engine.SetRenderer(
+            std::make_unique<OffscreenRenderer>(o.windowWidth, o.windowHeight, app.contentDir()));
+        return;
+    }
+    engine.SetRenderer(std::make_unique<SdlRenderer>(Slot(), app.contentDir()));
+    std::string error;
+    if (auto audio = SdlMixerAudioBackend::Open(&error))
+        engine.audio().SetBackend(std::move(audio));
+    else
+        Log::Warning("No sound: " + error);
+}

@@ -1,0 +1,3 @@
+#include "app/lib/scenes/StoryContext.h"
+
+void StoryLessonsBuilder::Build(StoryContext& /*ctx*/) {}

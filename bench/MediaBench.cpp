@@ -1,0 +1,218 @@
+// Video playback cost: our player decoding and presenting a 480p clip against the ffmpeg
+// command line decoding the same clip, and the delay from Play to the first picture.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/desktop/VideoPlaybackDesktop.h"
+#include "platform/video/VideoPlayer.h"
+
+namespace {
+
+using WallClock = std::chrono::steady_clock;
+
+constexpr int kClipSeconds = 10;
+constexpr int kClipFps = 30;
+// Playback runs this many times faster than real time, so a 10 s clip takes 2.5 s; every
+// picture still gets its own frame (60 game frames per second against 30 pictures).
+constexpr double kSpeedUp = 4.0;
+
+struct Clip480 {
+    std::filesystem::path dir;
+    std::string path;
+    std::string error;
+
+    static const Clip480& Get() {
+        static const Clip480 clip;
+        return clip;
+    }
+    ~Clip480() {
+        std::error_code ec;
+        if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+    }
+
+  private:
+    Clip480() {
+        char tmpl[] = "/tmp/glyphie-mediabench-XXXXXX";
+        if (!mkdtemp(tmpl)) {
+            error = "no temp dir";
+            return;
+        }
+        dir = tmpl;
+        path = (dir / "clip480.mp4").string();
+        const std::string cmd = "ffmpeg -nostdin -v error -y -f lavfi -i testsrc2=s=854x480:r=" +
+                                std::to_string(kClipFps) + ":d=" + std::to_string(kClipSeconds) +
+                                " -f lavfi -i sine=frequency=440:sample_rate=48000:duration=" +
+                                std::to_string(kClipSeconds) +
+                                " -c:v libx264 -pix_fmt yuv420p -c:a aac -shortest '" + path +
+                                "' >/dev/null 2>&1";
+        if (std::system(cmd.c_str()) != 0) error = "ffmpeg could not make " + path;
+    }
+};
+
+double ProcessCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+double Seconds(const timeval& tv) {
+    return static_cast<double>(tv.tv_sec) + static_cast<double>(tv.tv_usec) * 1e-6;
+}
+
+// Runs a command and returns its CPU time (user + system, all threads); -1 on failure.
+double ChildCpuSeconds(const std::vector<std::string>& argv) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        std::vector<char*> args;
+        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        execvp(args[0], args.data());
+        _exit(127);
+    }
+    if (pid < 0) return -1;
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    return Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
+}
+
+// A headless engine whose video players decode with the desktop back-end; the sound is
+// pulled by the headless audio back-end in game time.
+struct PlayerRig {
+    std::filesystem::path dataDir;
+    std::unique_ptr<Engine> engine;
+    VideoPlayer* player = nullptr;
+    int ended = 0;
+
+    PlayerRig() {
+        char tmpl[] = "/tmp/glyphie-mediabench-data-XXXXXX";
+        dataDir = mkdtemp(tmpl);
+        Log::SetStderr(false);
+        VideoPlayer::SetBackendFactory([] { return std::make_unique<VideoPlaybackDesktop>(); });
+        EngineOptions o;
+        o.dataDir = dataDir.string();
+        engine = std::make_unique<Engine>(o);
+        engine->RegisterScene(0, "Bench", [] {});
+        engine->StartScene(0);
+        player = GameObject::Create("Video")->AddComponent<VideoPlayer>();
+        player->source = VideoSource::Url;
+        player->AddLoopPointReached([this](VideoPlayer*) { ++ended; });
+        engine->Step();
+    }
+    ~PlayerRig() {
+        engine.reset();
+        VideoPlayer::SetBackendFactory({});
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir, ec);
+    }
+    VideoPlaybackDesktop* desktop() const {
+        return dynamic_cast<VideoPlaybackDesktop*>(player->backend());
+    }
+    uint64_t presented() const { return desktop() ? desktop()->framesPresented() : 0; }
+};
+
+void BM_VideoDecodePresent480p_vsFfmpeg(benchmark::State& state) {
+    const Clip480& clip = Clip480::Get();
+    if (!clip.error.empty()) {
+        state.SkipWithError(clip.error.c_str());
+        return;
+    }
+    double oursCpu = 0, ffmpegCpu = 0;
+    uint64_t presented = 0, dropped = 0;
+    for (auto _ : state) {
+        const double ff = ChildCpuSeconds({"ffmpeg", "-nostdin", "-v", "error", "-threads", "0",
+                                           "-i", clip.path, "-f", "null", "-"});
+        if (ff < 0) {
+            state.SkipWithError("ffmpeg failed");
+            return;
+        }
+        ffmpegCpu += ff;
+
+        PlayerRig rig;
+        rig.player->url = "file://" + clip.path;
+        const double cpu0 = ProcessCpuSeconds();
+        const auto wall0 = WallClock::now();
+        rig.player->Play();
+        const double step = rig.engine->options().fixedDeltaTime;
+        for (int frame = 1; rig.ended == 0; ++frame) {
+            rig.engine->Step();
+            std::this_thread::sleep_until(
+                wall0 + std::chrono::duration_cast<WallClock::duration>(
+                            std::chrono::duration<double>(frame * step / kSpeedUp)));
+            if (frame > 60 * (kClipSeconds + 30)) {
+                state.SkipWithError("the clip never ended");
+                return;
+            }
+        }
+        oursCpu += ProcessCpuSeconds() - cpu0;
+        presented += rig.presented();
+        dropped += rig.desktop()->framesDropped();
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["ours_cpu_s"] = oursCpu / n;
+    state.counters["ffmpeg_cpu_s"] = ffmpegCpu / n;
+    state.counters["cpu_ratio"] = oursCpu / ffmpegCpu;
+    state.counters["presented"] = static_cast<double>(presented) / n;
+    state.counters["dropped"] = static_cast<double>(dropped) / n;
+}
+BENCHMARK(BM_VideoDecodePresent480p_vsFfmpeg)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// From Play on a clip in the data folder to its first picture in the target texture; frames
+// are stepped back to back. With range(0) = 1 the clip was prepared beforehand.
+void BM_VideoPlayToFirstFrame_Cached(benchmark::State& state) {
+    const Clip480& clip = Clip480::Get();
+    if (!clip.error.empty()) {
+        state.SkipWithError(clip.error.c_str());
+        return;
+    }
+    PlayerRig rig;
+    const auto cached = rig.dataDir / "clip480.mp4";
+    std::filesystem::copy_file(clip.path, cached);
+    rig.player->url = "file://" + cached.string();
+    const bool preparedFirst = state.range(0) == 1;
+    int frames = 0;
+    for (auto _ : state) {
+        rig.player->Stop();
+        rig.engine->Step();
+        if (preparedFirst) {
+            rig.player->Prepare();
+            while (!rig.player->isPrepared()) rig.engine->Step();
+        }
+        const auto t0 = WallClock::now();
+        rig.player->Play();
+        while (rig.presented() == 0) {
+            rig.engine->Step();
+            ++frames;
+            if (WallClock::now() - t0 > std::chrono::seconds(10)) {
+                state.SkipWithError("no picture within 10 s");
+                return;
+            }
+        }
+        state.SetIterationTime(std::chrono::duration<double>(WallClock::now() - t0).count());
+    }
+    state.counters["frames_stepped"] =
+        static_cast<double>(frames) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_VideoPlayToFirstFrame_Cached)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(20)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace

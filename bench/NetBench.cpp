@@ -1,0 +1,209 @@
+// Download speed and memory: HttpClient fetching a 50 MB file from the content server on
+// loopback, against the curl command line fetching the same file from the same server.
+#include <benchmark/benchmark.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/ContentServer.h"
+#include "platform/HttpClient.h"
+#include "platform/Log.h"
+
+namespace {
+
+using WallClock = std::chrono::steady_clock;
+constexpr size_t kFileBytes = 50u * 1024 * 1024;
+
+// The server runs as its own process (the glyphie-content-server tool, when it is built next
+// to this benchmark), so its copy of the file does not count against the client's memory.
+struct BigFileServer {
+    std::filesystem::path root;
+    std::string url;
+    std::string error;
+    pid_t pid = -1;
+    std::unique_ptr<ContentServer> inProcess;
+
+    static BigFileServer& Get() {
+        static BigFileServer server;
+        return server;
+    }
+    ~BigFileServer() {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+        inProcess.reset();
+        std::error_code ec;
+        if (!root.empty()) std::filesystem::remove_all(root, ec);
+    }
+
+  private:
+    BigFileServer() {
+        Log::SetStderr(false);
+        char tmpl[] = "/tmp/glyphie-netbench-XXXXXX";
+        if (!mkdtemp(tmpl)) {
+            error = "no temp dir";
+            return;
+        }
+        root = tmpl;
+        {
+            std::vector<char> bytes(kFileBytes);
+            std::mt19937_64 gen(7);  // incompressible, like a clip
+            for (size_t i = 0; i + 8 <= bytes.size(); i += 8) {
+                const uint64_t v = gen();
+                std::memcpy(&bytes[i], &v, 8);
+            }
+            std::ofstream(root / "big.bin", std::ios::binary)
+                .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        }
+        std::error_code ec;
+        const auto tool = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / ".." /
+                          "tools" / "glyphie-content-server";
+        if (!ec && std::filesystem::exists(tool)) StartTool(tool.string());
+        if (url.empty()) {
+            inProcess = std::make_unique<ContentServer>(root.string());
+            if (inProcess->Start(0) < 0) {
+                error = "content server did not start";
+                return;
+            }
+            url = inProcess->BaseUrl() + "big.bin";
+        }
+    }
+
+    void StartTool(const std::string& tool) {
+        int out[2];
+        if (pipe(out) != 0) return;
+        pid = fork();
+        if (pid == 0) {
+            dup2(out[1], STDOUT_FILENO);
+            close(out[0]);
+            close(out[1]);
+            execl(tool.c_str(), tool.c_str(), "--root", root.c_str(), "--port", "0", nullptr);
+            _exit(127);
+        }
+        close(out[1]);
+        // "serving <root> on http://127.0.0.1:<port>/"
+        FILE* in = fdopen(out[0], "r");
+        char line[1024] = {};
+        if (in && std::fgets(line, sizeof line, in)) {
+            std::string s(line);
+            const auto at = s.find("http://");
+            if (at != std::string::npos) {
+                s = s.substr(at);
+                while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
+                url = s + "big.bin";
+            }
+        }
+        if (in) std::fclose(in);
+    }
+};
+
+long ProcStatusKb(const char* field) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    const std::string prefix = std::string(field) + ":";
+    while (std::getline(in, line))
+        if (line.compare(0, prefix.size(), prefix) == 0)
+            return std::stol(line.substr(prefix.size()));
+    return -1;
+}
+
+// The peak resident size starts again from the current one (Linux clear_refs).
+void ResetPeakRss() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+struct CurlRun {
+    double wallSeconds = -1;
+    double transferSeconds = -1;  // curl's own time_total
+    long maxRssKb = -1;
+};
+
+CurlRun RunCurl(const std::string& url) {
+    CurlRun run;
+    int out[2];
+    if (pipe(out) != 0) return run;
+    const auto t0 = WallClock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        close(out[0]);
+        close(out[1]);
+        execlp("curl", "curl", "-s", "-o", "/dev/null", "-w", "%{time_total}", url.c_str(),
+               nullptr);
+        _exit(127);
+    }
+    close(out[1]);
+    std::string text;
+    char buf[256];
+    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;)
+        text.append(buf, static_cast<size_t>(n));
+    close(out[0]);
+    int status = 0;
+    rusage usage{};
+    if (pid < 0 || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0)
+        return run;
+    run.wallSeconds = std::chrono::duration<double>(WallClock::now() - t0).count();
+    run.transferSeconds = std::stod(text);
+    run.maxRssKb = usage.ru_maxrss;
+    return run;
+}
+
+void BM_Download50MB_vsCurl(benchmark::State& state) {
+    BigFileServer& server = BigFileServer::Get();
+    if (!server.error.empty()) {
+        state.SkipWithError(server.error.c_str());
+        return;
+    }
+    double ours = 0, curlWall = 0, curlTransfer = 0;
+    long peakExtraKb = 0, curlRssKb = 0;
+    for (auto _ : state) {
+        const CurlRun c = RunCurl(server.url);
+        if (c.wallSeconds < 0) {
+            state.SkipWithError("curl failed");
+            return;
+        }
+        curlWall += c.wallSeconds;
+        curlTransfer += c.transferSeconds;
+        curlRssKb = std::max(curlRssKb, c.maxRssKb);
+
+        HttpClient client;
+        const long baseKb = ProcStatusKb("VmRSS");
+        ResetPeakRss();
+        const auto t0 = WallClock::now();
+        auto req = client.Get(server.url);
+        while (!req->IsDone()) { client.Poll(); if (state.range(0)) std::this_thread::sleep_for(std::chrono::microseconds(state.range(0))); }
+        ours += std::chrono::duration<double>(WallClock::now() - t0).count();
+        if (req->Result() != HttpResult::Success || req->Body().size() != kFileBytes) {
+            state.SkipWithError(("download failed: " + req->Error()).c_str());
+            return;
+        }
+        peakExtraKb = std::max(peakExtraKb, ProcStatusKb("VmHWM") - baseKb);
+    }
+    const auto n = static_cast<double>(state.iterations());
+    const double mb = static_cast<double>(kFileBytes) / (1024.0 * 1024.0);
+    state.counters["ours_MBps"] = mb * n / ours;
+    state.counters["curl_MBps"] = mb * n / curlTransfer;
+    state.counters["curl_cmd_MBps"] = mb * n / curlWall;
+    state.counters["speed_vs_curl"] = curlTransfer / ours;
+    state.counters["speed_vs_curl_cmd"] = curlWall / ours;
+    state.counters["ours_peak_extra_MB"] = static_cast<double>(peakExtraKb) / 1024.0;
+    state.counters["peak_vs_file"] = static_cast<double>(peakExtraKb) / 1024.0 / mb;
+    state.counters["curl_maxrss_MB"] = static_cast<double>(curlRssKb) / 1024.0;
+    state.counters["server_separate"] = server.pid > 0 ? 1 : 0;
+}
+BENCHMARK(BM_Download50MB_vsCurl)->Arg(0)->Arg(50)->Arg(1000)->Arg(16000)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,376 @@
+#include "content/ContentPack.h"
+
+#include <climits>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "platform/Files.h"
+
+namespace {
+using Json = nlohmann::json;
+
+// Internal to the loader: the first fault found, already worded with its member path.
+struct LoadError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+[[noreturn]] void Fail(const std::string& where, const std::string& why) {
+    throw LoadError(where + ": " + why);
+}
+
+std::string Join(const std::string& path, const std::string& key) {
+    return path.empty() ? key : path + "." + key;
+}
+
+std::string At(const std::string& path, size_t i) {
+    return path + "[" + std::to_string(i) + "]";
+}
+
+const Json& Member(const Json& obj, const std::string& path, const std::string& key) {
+    if (!obj.is_object()) Fail(path, "must be an object");
+    auto it = obj.find(key);
+    if (it == obj.end()) Fail(Join(path, key), "missing");
+    return *it;
+}
+
+const Json& Object(const Json& obj, const std::string& path, const std::string& key) {
+    const Json& v = Member(obj, path, key);
+    if (!v.is_object()) Fail(Join(path, key), "must be an object");
+    return v;
+}
+
+const Json& Array(const Json& obj, const std::string& path, const std::string& key) {
+    const Json& v = Member(obj, path, key);
+    if (!v.is_array()) Fail(Join(path, key), "must be a list");
+    return v;
+}
+
+int ToInt(const Json& v, const std::string& where) {
+    if (!v.is_number_integer()) Fail(where, "must be an integer");
+    if (v.is_number_unsigned()) {
+        if (v.get<unsigned long long>() > static_cast<unsigned long long>(INT_MAX))
+            Fail(where, "is out of range");
+        return static_cast<int>(v.get<unsigned long long>());
+    }
+    long long n = v.get<long long>();
+    if (n < INT_MIN || n > INT_MAX) Fail(where, "is out of range");
+    return static_cast<int>(n);
+}
+
+int Int(const Json& obj, const std::string& path, const std::string& key) {
+    return ToInt(Member(obj, path, key), Join(path, key));
+}
+
+double Number(const Json& obj, const std::string& path, const std::string& key) {
+    const Json& v = Member(obj, path, key);
+    if (!v.is_number()) Fail(Join(path, key), "must be a number");
+    return v.get<double>();
+}
+
+std::string ToString(const Json& v, const std::string& where) {
+    if (!v.is_string()) Fail(where, "must be a text");
+    return v.get<std::string>();
+}
+
+std::string String(const Json& obj, const std::string& path, const std::string& key) {
+    return ToString(Member(obj, path, key), Join(path, key));
+}
+
+bool Bool(const Json& obj, const std::string& path, const std::string& key) {
+    const Json& v = Member(obj, path, key);
+    if (!v.is_boolean()) Fail(Join(path, key), "must be true or false");
+    return v.get<bool>();
+}
+
+Color ToColor(const Json& v, const std::string& where) {
+    std::string s = ToString(v, where);
+    auto hex = [](char c) {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    };
+    bool ok = s.size() == 9 && s[0] == '#';
+    int digits[8] = {};
+    for (size_t i = 1; ok && i < 9; ++i) ok = (digits[i - 1] = hex(s[i])) >= 0;
+    if (!ok) Fail(where, "must be a colour \"#RRGGBBAA\" (upper-case hex), not \"" + s + "\"");
+    auto byte = [&](int i) { return (digits[2 * i] * 16 + digits[2 * i + 1]) / 255.f; };
+    return Color(byte(0), byte(1), byte(2), byte(3));
+}
+
+MediaInfo ToMedia(const Json& v, const std::string& where) {
+    MediaInfo m;
+    if (!v.is_object()) Fail(where, "must be an object");
+    m.kind = String(v, where, "kind");
+    if (m.kind != "picture" && m.kind != "sound" && m.kind != "video")
+        Fail(Join(where, "kind"),
+             "must be \"picture\", \"sound\" or \"video\", not \"" + m.kind + "\"");
+    const Json& bytes = Member(v, where, "bytes");
+    if (!bytes.is_number_integer() || (!bytes.is_number_unsigned() && bytes.get<long long>() < 0))
+        Fail(Join(where, "bytes"), "must be a whole number of bytes");
+    m.bytes = bytes.get<long long>();
+    if (m.kind != "sound") {
+        m.width = Int(v, where, "width");
+        m.height = Int(v, where, "height");
+    }
+    if (m.kind != "picture") m.length = Number(v, where, "length");
+    if (m.kind == "sound") {
+        m.sampleRate = Int(v, where, "sampleRate");
+        m.channels = Int(v, where, "channels");
+    }
+    return m;
+}
+
+class Reader {
+  public:
+    explicit Reader(ContentPack& pack) : pack_(pack) {}
+
+    // A file member: its relative path is remembered for the check; "" means none.
+    std::string File(const Json& v, const std::string& where, const char* kind) {
+        std::string rel = ToString(v, where);
+        if (!rel.empty()) pack_.fileRefs.push_back({where, rel, kind});
+        return rel;
+    }
+    std::shared_ptr<Sprite> Picture(const Json& v, const std::string& where) {
+        std::string rel = File(v, where, "picture");
+        if (rel.empty()) return nullptr;
+        auto sprite = std::make_shared<Sprite>();
+        sprite->path = pack_.PathOf(rel);
+        if (auto it = pack_.media.find(rel); it != pack_.media.end()) {
+            sprite->width = it->second.width;
+            sprite->height = it->second.height;
+        }
+        return sprite;
+    }
+    std::shared_ptr<AudioClip> Sound(const Json& v, const std::string& where) {
+        std::string rel = File(v, where, "sound");
+        if (rel.empty()) return nullptr;
+        // The pack's length lets the headless back-end time the clip without decoding it.
+        if (auto it = pack_.media.find(rel); it != pack_.media.end() && it->second.length > 0)
+            return std::make_shared<AudioClip>(pack_.PathOf(rel), it->second.length);
+        return std::make_shared<AudioClip>(pack_.PathOf(rel));
+    }
+    std::string Video(const Json& v, const std::string& where) {
+        std::string rel = File(v, where, "video");
+        return rel.empty() ? std::string() : pack_.PathOf(rel);
+    }
+
+    void Read(const Json& root) {
+        if (!root.is_object()) Fail("(top level)", "must be an object");
+        if (String(root, "", "format") != "glyphie-content")
+            Fail("format", "must be \"glyphie-content\"");
+        if (Int(root, "", "version") != 1) Fail("version", "must be 1");
+        ReadMedia(root);
+        ReadVideos(root);
+        ReadQuestions(root);
+        ReadLeaderboard(root);
+        ReadAudio(root);
+        ReadLists(root);
+        ReadNotifications(root);
+        ReadLetters(root);
+    }
+
+  private:
+    void ReadMedia(const Json& root) {
+        const Json& media = Object(root, "", "media");
+        for (auto it = media.begin(); it != media.end(); ++it)
+            pack_.media[it.key()] = ToMedia(it.value(), "media[\"" + it.key() + "\"]");
+        const Json& server = Object(root, "", "server");
+        pack_.server.folder = String(server, "server", "folder");
+        pack_.server.remoteConfig = String(server, "server", "remoteConfig");
+        const Json& files = Object(server, "server", "files");
+        for (auto it = files.begin(); it != files.end(); ++it)
+            pack_.server.files[it.key()] =
+                ToMedia(it.value(), "server.files[\"" + it.key() + "\"]");
+    }
+
+    void ReadVideos(const Json& root) {
+        const std::string path = "videoAsset.dataList";
+        const Json& list = Array(Object(root, "", "videoAsset"), "videoAsset", "dataList");
+        pack_.videoAsset = std::make_shared<VideoAsset>();
+        for (size_t i = 0; i < list.size(); ++i) {
+            const std::string at = At(path, i);
+            const Json& r = list[i];
+            VideoData v;
+            v.index = Int(r, at, "index");
+            v.coverImage = Picture(Member(r, at, "coverImage"), Join(at, "coverImage"));
+            v.GlyphieClips = Video(Member(r, at, "GlyphieClips"), Join(at, "GlyphieClips"));
+            v.SoundClip = Sound(Member(r, at, "SoundClip"), Join(at, "SoundClip"));
+            v.youtubeURL = String(r, at, "youtubeURL");
+            pack_.videoAsset->dataList.push_back(std::move(v));
+        }
+    }
+
+    void ReadQuestions(const Json& root) {
+        const std::string path = "questionAsset.dataList";
+        const Json& list = Array(Object(root, "", "questionAsset"), "questionAsset", "dataList");
+        pack_.questionAsset = std::make_shared<QuestionAsset>();
+        for (size_t i = 0; i < list.size(); ++i) {
+            const std::string at = At(path, i);
+            pack_.questionAsset->dataList.push_back(
+                {Int(list[i], at, "index"), Int(list[i], at, "videoIndex")});
+        }
+    }
+
+    void ReadLeaderboard(const Json& root) {
+        const std::string path = "leaderboardAsset.dataList";
+        const Json& list =
+            Array(Object(root, "", "leaderboardAsset"), "leaderboardAsset", "dataList");
+        pack_.leaderboardAsset = std::make_shared<LeaderboardAsset>();
+        for (size_t i = 0; i < list.size(); ++i) {
+            const std::string at = At(path, i);
+            pack_.leaderboardAsset->dataList.push_back({Int(list[i], at, "index"),
+                                                        String(list[i], at, "Name"),
+                                                        Int(list[i], at, "medal")});
+        }
+    }
+
+    void ReadAudio(const Json& root) {
+        const std::string path = "audioAsset.audioDataSet";
+        const Json& list = Array(Object(root, "", "audioAsset"), "audioAsset", "audioDataSet");
+        pack_.audioAsset = std::make_shared<AudioAsset>();
+        for (size_t i = 0; i < list.size(); ++i) {
+            const std::string at = At(path, i);
+            int type = Int(list[i], at, "audioType");
+            if (type < 1 || type > 5)
+                Fail(Join(at, "audioType"), std::to_string(type) + " is not a sound type (1..5)");
+            pack_.audioAsset->audioDataSet.emplace_back(
+                static_cast<AudioType>(type),
+                Sound(Member(list[i], at, "audioClip"), Join(at, "audioClip")));
+        }
+    }
+
+    void ReadLists(const Json& root) {
+        const Json& songs = Array(Object(root, "", "backgroundMusic"), "backgroundMusic", "Song");
+        for (size_t i = 0; i < songs.size(); ++i)
+            pack_.backgroundMusic.push_back(Sound(songs[i], At("backgroundMusic.Song", i)));
+        const Json& glyphies = Array(Object(root, "", "glyphieMain"), "glyphieMain", "Glyphies");
+        for (size_t i = 0; i < glyphies.size(); ++i)
+            pack_.glyphies.push_back(Picture(glyphies[i], At("glyphieMain.Glyphies", i)));
+
+        const Json& anim = Object(root, "", "textAnim");
+        const Json& contents = Array(anim, "textAnim", "_contents");
+        for (size_t i = 0; i < contents.size(); ++i)
+            pack_.textAnim._contents.push_back(ToString(contents[i], At("textAnim._contents", i)));
+        pack_.textAnim._timeInterval =
+            static_cast<float>(Number(anim, "textAnim", "_timeInterval"));
+
+        // Optional: the collection tiles.
+        if (root.contains("videoItems")) {
+            const Json& items = Array(root, "", "videoItems");
+            for (size_t i = 0; i < items.size(); ++i)
+                pack_.videoItems.push_back(Int(items[i], At("videoItems", i), "videoIndex"));
+        }
+
+        const Json& game = Object(root, "", "screenInGame");
+        pack_.screenInGame.answerTime =
+            static_cast<float>(Number(game, "screenInGame", "answerTime"));
+        pack_.screenInGame.answerButtons = Int(game, "screenInGame", "answerButtons");
+
+        const std::string lb = "popupLeaderboard";
+        const Json& board = Object(root, "", lb);
+        const Json& icons = Array(board, lb, "specialRankIcon");
+        for (size_t i = 0; i < icons.size(); ++i)
+            pack_.popupLeaderboard.specialRankIcon.push_back(
+                Picture(icons[i], At(lb + ".specialRankIcon", i)));
+        const Json& colors = Array(board, lb, "specialRankColor");
+        for (size_t i = 0; i < colors.size(); ++i)
+            pack_.popupLeaderboard.specialRankColor.push_back(
+                ToColor(colors[i], At(lb + ".specialRankColor", i)));
+        pack_.popupLeaderboard.colorNormal =
+            ToColor(Member(board, lb, "colorNormal"), lb + ".colorNormal");
+    }
+
+    void ReadNotifications(const Json& root) {
+        const std::string path = "notificationConfig.dataList";
+        const Json& list =
+            Array(Object(root, "", "notificationConfig"), "notificationConfig", "dataList");
+        for (size_t i = 0; i < list.size(); ++i) {
+            const std::string at = At(path, i);
+            const Json& r = list[i];
+            NotiData n;
+            n.channelID = String(r, at, "channelID");
+            n.channelName = String(r, at, "channelName");
+            n.channelDes = String(r, at, "channelDes");
+            n.canShowBadge = Bool(r, at, "canShowBadge");
+            n.canBypassDnd = Bool(r, at, "canBypassDnd");
+            n.enableLights = Bool(r, at, "enableLights");
+            n.enableVibration = Bool(r, at, "enableVibration");
+            const Json& pattern = Array(r, at, "virationPattern");
+            for (size_t k = 0; k < pattern.size(); ++k) {
+                if (!pattern[k].is_number_integer())
+                    Fail(At(Join(at, "virationPattern"), k), "must be an integer");
+                n.virationPattern.push_back(pattern[k].get<int64_t>());
+            }
+            n.explicitID = Int(r, at, "explicitID");
+            n.title = String(r, at, "title");
+            n.content = String(r, at, "content");
+            n.group = String(r, at, "group");
+            n.smallIconName = String(r, at, "smallIconName");
+            n.largeIconName = String(r, at, "largeIconName");
+            n.notiType = Int(r, at, "notiType");
+            pack_.notificationConfig.push_back(std::move(n));
+        }
+        const Json& texts = Array(root, "", "notificationContents");
+        for (size_t i = 0; i < texts.size(); ++i)
+            pack_.notificationContents.push_back(ToString(texts[i], At("notificationContents", i)));
+        const Json& icons = Object(root, "", "notificationIcons");
+        for (auto it = icons.begin(); it != icons.end(); ++it)
+            pack_.notificationIcons[it.key()] =
+                Picture(it.value(), "notificationIcons." + it.key());
+    }
+
+    void ReadLetters(const Json& root) {
+        const Json& list = Array(root, "", "letters");
+        for (size_t i = 0; i < list.size(); ++i) {
+            const std::string at = At("letters", i);
+            LetterData l;
+            l.letter = String(list[i], at, "letter");
+            l.word = String(list[i], at, "word");
+            l.videoIndex = Int(list[i], at, "videoIndex");
+            l.color = ToColor(Member(list[i], at, "color"), Join(at, "color"));
+            l.drawingPage = Picture(Member(list[i], at, "drawingPage"), Join(at, "drawingPage"));
+            pack_.letters.push_back(std::move(l));
+        }
+    }
+
+    ContentPack& pack_;
+};
+}  // namespace
+
+std::string ContentPack::PathOf(const std::string& relative) const {
+    if (assetsDir.empty()) return relative;
+    return assetsDir.back() == '/' ? assetsDir + relative : assetsDir + "/" + relative;
+}
+
+std::shared_ptr<ContentPack> ContentPack::Load(const std::string& assetsDir, std::string* error) {
+    const std::string file = assetsDir + "/" + kFileName;
+    std::optional<std::string> text = Files::ReadAllBytes(file);
+    if (!text) {
+        if (error)
+            *error = std::string(kFileName) + ": the content file " + file +
+                     (Files::Exists(file) ? " cannot be read" : " is missing");
+        return nullptr;
+    }
+    return Parse(*text, assetsDir, error);
+}
+
+std::shared_ptr<ContentPack> ContentPack::Parse(const std::string& text,
+                                                const std::string& assetsDir, std::string* error) {
+    Json root = Json::parse(text, nullptr, false);
+    if (root.is_discarded()) {
+        if (error) *error = std::string(kFileName) + ": not valid JSON";
+        return nullptr;
+    }
+    auto pack = std::make_shared<ContentPack>();
+    pack->assetsDir = assetsDir;
+    try {
+        Reader(*pack).Read(root);
+    } catch (const LoadError& e) {
+        if (error) *error = std::string(kFileName) + ": " + e.what();
+        return nullptr;
+    } catch (const nlohmann::json::exception& e) {
+        if (error) *error = std::string(kFileName) + ": " + e.what();
+        return nullptr;
+    }
+    return pack;
+}

@@ -1,0 +1,70 @@
+#include "content/DataSaveUser.h"
+
+#include <cstdint>
+#include <stdexcept>
+
+void to_json(nlohmann::ordered_json& json, const DataSaveUser& record) {
+    json = nlohmann::ordered_json::object();
+    json["startTimeString"] = record.startTimeString;
+    json["isVibrationOn"] = record.isVibrationOn;
+    json["isMusicOn"] = record.isMusicOn;
+    json["isSoundOn"] = record.isSoundOn;
+    json["medal"] = record.medal;
+    json["unclearQuestions"] = record.unclearQuestions;
+    json["clearedQuestions"] = record.clearedQuestions;
+}
+
+namespace {
+// Strict reads: nlohmann would otherwise turn true into 1 or 2.5 into 2 without a word.
+void ReadString(const nlohmann::ordered_json& json, const char* key, std::string& out) {
+    auto it = json.find(key);
+    if (it == json.end()) return;
+    if (!it->is_string()) throw std::runtime_error(std::string(key) + " is not a string");
+    out = it->get<std::string>();
+}
+
+void ReadBool(const nlohmann::ordered_json& json, const char* key, bool& out) {
+    auto it = json.find(key);
+    if (it == json.end()) return;
+    if (!it->is_boolean()) throw std::runtime_error(std::string(key) + " is not true or false");
+    out = it->get<bool>();
+}
+
+int ToInt(const nlohmann::ordered_json& value, const std::string& what) {
+    if (!value.is_number_integer()) throw std::runtime_error(what + " is not an integer");
+    if (value.is_number_unsigned()) {
+        if (value.get<uint64_t>() > static_cast<uint64_t>(INT32_MAX))
+            throw std::runtime_error(what + " is out of range");
+        return static_cast<int>(value.get<uint64_t>());
+    }
+    const int64_t n = value.get<int64_t>();
+    if (n < INT32_MIN || n > INT32_MAX) throw std::runtime_error(what + " is out of range");
+    return static_cast<int>(n);
+}
+
+void ReadInt(const nlohmann::ordered_json& json, const char* key, int& out) {
+    auto it = json.find(key);
+    if (it == json.end()) return;
+    out = ToInt(*it, key);
+}
+
+void ReadIntList(const nlohmann::ordered_json& json, const char* key, std::vector<int>& out) {
+    auto it = json.find(key);
+    if (it == json.end()) return;
+    if (!it->is_array()) throw std::runtime_error(std::string(key) + " is not a list");
+    std::vector<int> values;
+    for (const auto& v : *it) values.push_back(ToInt(v, key));
+    out = std::move(values);
+}
+}  // namespace
+
+void from_json(const nlohmann::ordered_json& json, DataSaveUser& record) {
+    if (!json.is_object()) throw std::runtime_error("not a JSON object");
+    ReadString(json, "startTimeString", record.startTimeString);
+    ReadBool(json, "isVibrationOn", record.isVibrationOn);
+    ReadBool(json, "isMusicOn", record.isMusicOn);
+    ReadBool(json, "isSoundOn", record.isSoundOn);
+    ReadInt(json, "medal", record.medal);
+    ReadIntList(json, "unclearQuestions", record.unclearQuestions);
+    ReadIntList(json, "clearedQuestions", record.clearedQuestions);
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "content/GameMode.h"
+#include "content/VideoAsset.h"
+#include "platform/Component.h"
+#include "platform/Ref.h"
+
+// The state the main menu hands to the lesson scene. Not a MonoSingleton: the newest object
+// always becomes `instance`.
+class GloabalVirable : public Component {
+  public:
+    // Base address of the content server (absolute, ending in "/"); authored from the
+    // settings file, see UrlSetting.
+    std::string url;
+    std::shared_ptr<const VideoAsset> videoDatasList;
+    const VideoData* videoData = nullptr;
+    static inline Ref<GloabalVirable> instance;
+    float countTimeModeStory = 0;
+    float countTimeModeDraw = 0;
+    int indexMode = 0;
+    int videoCount = 0;
+    GameMode gameMode = GameMode::abc_tova;
+
+    // Picks a record of the video list by number (videoData none when there is none).
+    void SetVideoAsset(int index);
+
+    void Awake() override;
+    void Start() override;
+
+    static constexpr const char* kFirstStartKey = "quorl_mix";
+};

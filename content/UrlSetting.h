@@ -1,0 +1,19 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+class Settings;
+
+// The content server's base address (the "url" setting): an absolute https:// address ending
+// in "/", to which clip file names are appended. Plain http:// is accepted only for loopback
+// hosts (localhost, 127.x.x.x, [::1]), for local play and tests.
+class UrlSetting {
+  public:
+    static constexpr const char* kKey = "url";
+
+    // True when `url` is acceptable; otherwise false with *error saying why.
+    static bool Check(const std::string& url, std::string* error);
+    // The checked "url" of the settings, or nullopt with *error naming the file and the key.
+    static std::optional<std::string> FromSettings(const Settings& settings, std::string* error);
+};

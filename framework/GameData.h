@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+#include "framework/IGameData.h"
+#include "platform/Component.h"
+
+// A data record on a scene object; DataManager drives it at start-up and on save.
+class GameData : public Component, public IGameData {
+  public:
+    void Initiate() override {}
+    void NewData() override {}
+    void UpdateData() override {}
+    void Delete() override {}
+    void SaveData() override {}
+    void LoadData() override {}
+    // Whether the store holds this record's key.
+    bool HasData() override;
+    bool HasUpdateData() override { return false; }
+    // Waits one frame.
+    Routine ProcessData() override;
+    // The bare runtime class name: the record's store key.
+    std::string GetName() const override;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/Ref.h"
+
+class Animator;
+class Button;
+class CanvasGroup;
+
+// Base of popups: shown and hidden through their root canvas group.
+class PopupBase : public Component {
+  public:
+    Ref<CanvasGroup> canvasGroup;
+    Ref<Animator> uiAnimator;
+
+    // Hides the popup through the virtual OnHide, so every popup starts hidden.
+    virtual void OnInit();
+    virtual void OnShow();
+    virtual void OnHide();
+    virtual void OnRelease() {}
+    // True when the back key was taken.
+    virtual bool OnBack() { return false; }
+    // The bare runtime class name ("PopupSetting"), the registry key.
+    virtual std::string GetName() const;
+
+  protected:
+    static void Bind(const Ref<Button>& button, std::function<void()> onClick);
+};

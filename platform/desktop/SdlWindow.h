@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/desktop/ReferenceViewport.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+// The desktop window (portrait, resizable) with its SDL renderer.
+class SdlWindow {
+  public:
+    // Null with *error when there is no display (or SDL cannot make a window).
+    static std::shared_ptr<SdlWindow> Open(const std::string& title, int width, int height,
+                                           bool vsync, std::string* error);
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    SDL_Window* window() const { return window_; }
+    SDL_Renderer* renderer() const { return renderer_; }
+    uint32_t id() const;
+    std::string rendererName() const;
+    void SetVSync(bool on);
+
+    // The reference space in window coordinates (as mouse events give them).
+    ReferenceViewport EventViewport() const;
+    // The renderer's pixel size (may differ from the window's on high-density screens).
+    void OutputSize(int* w, int* h) const;
+
+  private:
+    SdlWindow() = default;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    bool vsync_ = false;
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <list>
+#include <map>
+#include <string>
+#include <unordered_map>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
+
+// Text drawn with SDL2_ttf into white textures (the renderer tints them with the label's
+// colour), kept in a least-recently-used cache keyed by text, pixel size, wrap width and
+// alignment.
+class TextCache {
+  public:
+    struct Entry {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+    };
+
+    TextCache(SDL_Renderer* renderer, std::string fontPath, size_t capacity = 256);
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    // `align`: 0 left, 1 centre, 2 right; `wrapWidth` 0: no wrapping. Null when there is no
+    // font or nothing to draw.
+    const Entry* Get(const std::string& text, int pixelSize, int wrapWidth, int align);
+    size_t size() const { return lru_.size(); }
+    bool hasFont() const { return !fontPath_.empty(); }
+
+  private:
+    TTF_Font* FontOfSize(int pixelSize);
+    void Evict();
+
+    SDL_Renderer* renderer_;
+    std::string fontPath_;
+    size_t capacity_;
+    std::map<int, TTF_Font*> fonts_;
+    using Lru = std::list<std::pair<std::string, Entry>>;
+    Lru lru_;  // most recent first
+    std::unordered_map<std::string, Lru::iterator> index_;
+};

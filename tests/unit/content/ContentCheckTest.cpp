@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "content/ContentCheck.h"
+#include "content/ContentPack.h"
+#include "platform/Files.h"
+
+namespace {
+const std::string kAssets = std::string(GLYPHIE_SOURCE_DIR) + "/assets";
+
+nlohmann::ordered_json RealJson() {
+    return nlohmann::ordered_json::parse(*Files::ReadAllBytes(kAssets + "/content.json"));
+}
+
+// The one message for a pack text: the loader's or the check's.
+std::string Refusal(const std::string& text) {
+    std::string error;
+    auto pack = ContentPack::Parse(text, kAssets, &error);
+    if (!pack) return error;
+    return ContentCheck::Check(*pack);
+}
+}  // namespace
+
+TEST(ContentPackTest, TheShippedPackLoadsAndPassesTheCheck) {
+    std::string error;
+    auto pack = ContentCheck::LoadAndCheck(kAssets, &error);
+    ASSERT_NE(pack, nullptr) << error;
+    EXPECT_EQ(pack->videoAsset->dataList.size(), 28u);
+    EXPECT_EQ(pack->videoAsset->GetData(-1), &pack->videoAsset->dataList[5]);  // first placeholder
+    EXPECT_EQ(pack->videoAsset->GetData(26), nullptr);
+    const VideoData* f = pack->videoAsset->GetData(5);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->youtubeURL, "letter_f.mp4");
+    EXPECT_TRUE(f->GlyphieClips.empty());
+    EXPECT_EQ(f->coverImage->path, kAssets + "/pictures/letter_f.png");
+    EXPECT_EQ(f->coverImage->width, 512);
+    EXPECT_TRUE(Files::Exists(pack->videoAsset->GetData(0)->GlyphieClips));
+    EXPECT_GT(f->SoundClip->length(), 0.3f);
+    EXPECT_EQ(pack->questionAsset->dataList.size(), 26u);
+    EXPECT_EQ(pack->leaderboardAsset->dataList.front().medal, 2400);
+    pack->audioAsset->InitDic();
+    ASSERT_NE(pack->audioAsset->GetClip(AudioType::CountDown), nullptr);
+    EXPECT_NEAR(pack->audioAsset->GetClip(AudioType::CountDown)->length(), 3.45, 0.01);
+    EXPECT_EQ(pack->backgroundMusic.size(), 2u);
+    EXPECT_EQ(pack->glyphies.size(), 26u);
+    EXPECT_EQ(pack->screenInGame.answerButtons, 4);
+    EXPECT_EQ(pack->notificationConfig.size(), 6u);
+    EXPECT_EQ(pack->notificationConfig[2].notiType, 8);
+    EXPECT_FALSE(pack->notificationContents.empty());
+    EXPECT_EQ(pack->popupLeaderboard.specialRankColor[0],
+              Color(1.f, 0xD5 / 255.f, 0x4A / 255.f, 1.f));
+    EXPECT_EQ(pack->textAnim._contents.size(), 4u);
+}
+
+TEST(ContentPackTest, AMissingPackFolderIsRefusedWithTheFileName) {
+    std::string error;
+    EXPECT_EQ(ContentCheck::LoadAndCheck("/nonexistent/assets", &error), nullptr);
+    EXPECT_NE(error.find("content.json"), std::string::npos) << error;
+    EXPECT_NE(error.find("missing"), std::string::npos) << error;
+}
+
+TEST(ContentPackTest, BrokenPacksAreRefusedWithOneMessageNamingTheMember) {
+    using J = nlohmann::ordered_json;
+    struct Case {
+        const char* what;
+        std::function<void(J&)> breakIt;
+        std::string expected;  // part of the message
+    };
+    auto videos = [](J& j) -> J& { return j["videoAsset"]["dataList"]; };
+    auto questions = [](J& j) -> J& { return j["questionAsset"]["dataList"]; };
+    auto board = [](J& j) -> J& { return j["leaderboardAsset"]["dataList"]; };
+    const Case cases[] = {
+        {"not JSON", nullptr, "content.json: not valid JSON"},
+        {"wrong format", [](J& j) { j["format"] = "other"; }, "content.json: format:"},
+        {"member missing", [&](J& j) { videos(j)[3].erase("youtubeURL"); },
+         "content.json: videoAsset.dataList[3].youtubeURL: missing"},
+        {"member of the wrong type", [&](J& j) { questions(j)[2]["videoIndex"] = "2"; },
+         "questionAsset.dataList[2].videoIndex: must be an integer"},
+        {"duplicate video number", [&](J& j) { videos(j)[7]["index"] = 5; },
+         "videoAsset.dataList[7].index"},
+        {"duplicate question number", [&](J& j) { questions(j)[4]["index"] = 1; },
+         "questionAsset.dataList[4].index: 1 is used twice"},
+        {"duplicate rival number", [&](J& j) { board(j)[3]["index"] = 0; },
+         "leaderboardAsset.dataList[3].index: 0 is used twice"},
+        {"file not on disk",
+         [&](J& j) {
+             videos(j)[1]["coverImage"] = "pictures/nope.png";
+             j["media"]["pictures/nope.png"] = {
+                 {"kind", "picture"}, {"bytes", 10}, {"width", 1}, {"height", 1}};
+         },
+         "videoAsset.dataList[1].coverImage: file pictures/nope.png is missing"},
+        {"file not in media", [&](J& j) { videos(j)[1]["SoundClip"] = "sounds/x.wav"; },
+         "videoAsset.dataList[1].SoundClip: file sounds/x.wav is not listed in media"},
+        {"file of the wrong kind",
+         [&](J& j) { videos(j)[1]["SoundClip"] = "pictures/letter_a.png"; },
+         "videoAsset.dataList[1].SoundClip: file pictures/letter_a.png is a picture"},
+        {"wrong byte count", [](J& j) { j["media"]["music/track_2.ogg"]["bytes"] = 1; },
+         "music/track_2.ogg has"},
+        {"path leaving the pack", [&](J& j) { videos(j)[0]["GlyphieClips"] = "../x.mp4"; },
+         "videoAsset.dataList[0].GlyphieClips: \"../x.mp4\" is not a relative path"},
+        {"youtubeURL with a folder", [&](J& j) { videos(j)[6]["youtubeURL"] = "../letter_f.mp4"; },
+         "videoAsset.dataList[6].youtubeURL: \"../letter_f.mp4\" is not a plain file name"},
+        {"youtubeURL with a slash", [&](J& j) { videos(j)[6]["youtubeURL"] = "a/letter_f.mp4"; },
+         "videoAsset.dataList[6].youtubeURL"},
+        {"youtubeURL hidden file", [&](J& j) { videos(j)[6]["youtubeURL"] = ".letter_f.mp4"; },
+         "videoAsset.dataList[6].youtubeURL"},
+        {"youtubeURL not on the server", [&](J& j) { videos(j)[6]["youtubeURL"] = "zz.mp4"; },
+         "\"zz.mp4\" is not in server.files"},
+        {"clip and file name both set", [&](J& j) { videos(j)[0]["youtubeURL"] = "letter_f.mp4"; },
+         "videoAsset.dataList[0].youtubeURL: must be \"\" when GlyphieClips is set"},
+        {"placeholder with a picture",
+         [&](J& j) { videos(j)[5]["coverImage"] = "pictures/letter_a.png"; },
+         "videoAsset.dataList[5]: a placeholder"},
+        {"question about a placeholder", [&](J& j) { questions(j)[0]["videoIndex"] = -1; },
+         "questionAsset.dataList[0].videoIndex: -1 names no lesson"},
+        {"question about no video", [&](J& j) { questions(j)[0]["videoIndex"] = 99; },
+         "questionAsset.dataList[0].videoIndex: 99 names no lesson"},
+        {"no question", [&](J& j) { questions(j) = J::array(); },
+         "questionAsset.dataList: has no question"},
+        {"fewer letters than buttons",
+         [&](J& j) {
+             for (auto& q : questions(j)) q["videoIndex"] = q["index"].get<int>() % 3;
+         },
+         "asks about 3 distinct letters; the quiz's 4 answer buttons"},
+        {"leaderboard out of order", [&](J& j) { board(j)[2]["medal"] = 999999; },
+         "leaderboardAsset.dataList[2].medal"},
+        {"too few rivals", [&](J& j) { board(j).erase(board(j).begin() + 3, board(j).end()); },
+         "leaderboardAsset.dataList: has 3 rivals; at least 4"},
+        {"one music track", [](J& j) { j["backgroundMusic"]["Song"].erase(1); },
+         "backgroundMusic.Song: has 1 tracks; at least 2"},
+        {"no notification text", [](J& j) { j["notificationContents"] = J::array(); },
+         "notificationContents: has no text"},
+        {"sound type missing", [](J& j) { j["audioAsset"]["audioDataSet"].erase(4); },
+         "audioAsset.audioDataSet: has no sound for CountDown"},
+        {"bad colour", [](J& j) { j["popupLeaderboard"]["colorNormal"] = "white"; },
+         "popupLeaderboard.colorNormal: must be a colour"},
+        {"unknown icon",
+         [](J& j) { j["notificationConfig"]["dataList"][0]["smallIconName"] = "x"; },
+         "notificationConfig.dataList[0].smallIconName"},
+    };
+    const std::string good = RealJson().dump();
+    ASSERT_EQ(Refusal(good), "");
+    for (const Case& c : cases) {
+        std::string text = "{\"format\": ";
+        if (c.breakIt) {
+            J j = RealJson();
+            c.breakIt(j);
+            text = j.dump();
+        }
+        const std::string message = Refusal(text);
+        EXPECT_NE(message.find(c.expected), std::string::npos)
+            << c.what << ": got \"" << message << "\"";
+        EXPECT_EQ(message.rfind("content.json: ", 0), 0u) << c.what;
+    }
+}
