@@ -3,6 +3,7 @@
 #include "app/lib/App.h"
 #include "app/lib/AppOptions.h"
 #include "app/lib/AppRunner.h"
+#include "app/lib/flow/FlowKnobs.h"
 #include "app/lib/FlowRunner.h"
 
 int main(int argc, char** argv) {
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!options->flow.empty()) {
+        FlowKnobs::RegisterAll();
         FlowRunner runner(*options);
         return runner.RunFile(options->flow);
     }

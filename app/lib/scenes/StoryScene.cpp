@@ -1,5 +1,6 @@
 #include "app/lib/App.h"
 #include "app/lib/scenes/AppManagersBuilder.h"
+#include "app/lib/scenes/ServicesViews.h"
 #include "app/lib/scenes/StoryContext.h"
 #include "app/lib/scenes/UiFactory.h"
 #include "framework/UIManager.h"
@@ -21,4 +22,5 @@ void StoryScene::Build(App& app) {
     ctx.ui = GameObject::Create("UIManager")->AddComponent<UIManager>();
     StoryLessonsBuilder::Build(ctx);
     StoryQuizBuilder::Build(ctx);
+    ServicesViews::AddToStory(ctx);
 }

@@ -1,0 +1,8 @@
+#include "app/lib/flow/FlowKnobs.h"
+
+void FlowKnobs::RegisterAll() {
+    LessonKnobs::Register();
+    QuizKnobs::Register();
+    ShellKnobs::Register();
+    ServiceKnobs::Register();
+}

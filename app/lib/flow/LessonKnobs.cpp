@@ -1,0 +1,3 @@
+#include "app/lib/flow/FlowKnobs.h"
+
+void LessonKnobs::Register() {}
