@@ -130,10 +130,13 @@ struct CurlRun {
     long maxRssKb = -1;
 };
 
+// Through /usr/bin/time: a child forked from this process would count this process's pages,
+// shared until exec, in its own peak.
 CurlRun RunCurl(const std::string& url) {
     CurlRun run;
-    int out[2];
+    int out[2], err[2];
     if (pipe(out) != 0) return run;
+    if (pipe(err) != 0) return run;
     const auto t0 = WallClock::now();
     const pid_t pid = fork();
     if (pid == 0) {
@@ -184,7 +187,7 @@ void BM_Download50MB_vsCurl(benchmark::State& state) {
         ResetPeakRss();
         const auto t0 = WallClock::now();
         auto req = client.Get(server.url);
-        while (!req->IsDone()) { client.Poll(); if (state.range(0)) std::this_thread::sleep_for(std::chrono::microseconds(state.range(0))); }
+        while (!req->IsDone()) client.Poll();
         ours += std::chrono::duration<double>(WallClock::now() - t0).count();
         if (req->Result() != HttpResult::Success || req->Body().size() != kFileBytes) {
             state.SkipWithError(("download failed: " + req->Error()).c_str());
@@ -201,9 +204,10 @@ void BM_Download50MB_vsCurl(benchmark::State& state) {
     state.counters["speed_vs_curl_cmd"] = curlWall / ours;
     state.counters["ours_peak_extra_MB"] = static_cast<double>(peakExtraKb) / 1024.0;
     state.counters["peak_vs_file"] = static_cast<double>(peakExtraKb) / 1024.0 / mb;
+    state.counters["ours_maxrss_MB"] = static_cast<double>(ProcStatusKb("VmHWM")) / 1024.0;
     state.counters["curl_maxrss_MB"] = static_cast<double>(curlRssKb) / 1024.0;
     state.counters["server_separate"] = server.pid > 0 ? 1 : 0;
 }
-BENCHMARK(BM_Download50MB_vsCurl)->Arg(0)->Arg(50)->Arg(1000)->Arg(16000)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Download50MB_vsCurl)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace

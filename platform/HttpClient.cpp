@@ -12,10 +12,10 @@ namespace {
 
 constexpr long kConnectTimeoutSeconds = 15;
 constexpr long kMaxRedirects = 5;
+// Larger socket reads than libcurl's 16 KB: big clips arrive at close to the line's speed.
+constexpr long kReadBufferBytes = 1024 * 1024;
 // A body announced up to this size gets its buffer at once, so it never holds two copies while
 // growing; a larger claim grows as it arrives.
-// As the curl command line reads: fewer, larger socket reads per poll than libcurl's 16 KB.
-constexpr long kReadBufferBytes = 100 * 1024;
 constexpr curl_off_t kMaxReserve = 512ll * 1024 * 1024;
 
 void GlobalInit() {

@@ -90,6 +90,13 @@ size_t AudioSource::oneShotsPlaying() const {
                                              [&](const Shot& s) { return b->IsPlaying(s.voice); }));
 }
 
+std::vector<AudioVoiceId> AudioSource::voiceIds() const {
+    std::vector<AudioVoiceId> ids;
+    if (main_) ids.push_back(main_);
+    for (auto& s : shots_) ids.push_back(s.voice);
+    return ids;
+}
+
 float AudioSource::time() const {
     IAudioBackend* b = Backend();
     return b && main_ ? static_cast<float>(b->Position(main_)) : 0.f;

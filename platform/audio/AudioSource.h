@@ -35,6 +35,8 @@ class AudioSource : public Component {
     // Seconds into the clip.
     float time() const;
     size_t oneShotsPlaying() const;
+    // The back-end voices of the clip (first, when playing) and of the one-shots.
+    std::vector<AudioVoiceId> voiceIds() const;
 
     // The authored fields of another source (a pool makes copies of a template).
     void CopySettingsFrom(const AudioSource& other);
