@@ -37,3 +37,11 @@ void AppManagersBuilder::Build(App& app) {
     GameObject::DontDestroyOnLoad(services);
     ServicesBuilder::Build(app, services);
 }
+
+GloabalVirable* AppManagersBuilder::GlobalState(App& app) {
+    if (GloabalVirable* live = GloabalVirable::instance.get()) return live;
+    auto* global = GameObject::Create("GloabalVirable")->AddComponent<GloabalVirable>();
+    global->url = app.contentUrl();
+    global->videoDatasList = app.content().videoAsset;
+    return global;
+}

@@ -2,6 +2,7 @@
 
 class App;
 class GameObject;
+class GloabalVirable;
 
 // The app-wide managers and controllers that live for the whole run. Authored into the first
 // scene (the splash); a development start straight into a later scene gets them too.
@@ -10,6 +11,9 @@ class AppManagersBuilder {
     static void Build(App& app);
     // True when the managers already exist (a later scene must not author them again).
     static bool Present();
+    // The global state the main menu authors (base URL, the video list); a start straight into
+    // a later scene gets one too. Returns the live one when it exists.
+    static GloabalVirable* GlobalState(App& app);
 };
 
 // The ad, analytics, remote-configuration and notification controllers, added under the
