@@ -1,6 +1,482 @@
 #include "lessons/VideoManger.h"
 
-void VideoManger::PlayVideoLevel(int /*levelIndex*/) {}
-void VideoManger::ReplayVideo() {}
-void VideoManger::StopVideo() {}
-void VideoManger::AddEndVideoAction(std::function<void(VideoPlayer*)> /*action*/) {}
+#include <fmt/format.h>
+
+#include <filesystem>
+
+#include "content/GloabalVirable.h"
+#include "content/VideoAsset.h"
+#include "framework/AudioManager.h"
+#include "framework/UIManager.h"
+#include "lessons/AdGate.h"
+#include "lessons/ClipCache.h"
+#include "lessons/PanelHandle.h"
+#include "lessons/PopupLevel.h"
+#include "lessons/TutorialHandle.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/KeyValueStore.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/SceneManager.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/video/VideoPlayer.h"
+
+namespace {
+KeyValueStore& Store() {
+    return Engine::Current()->store();
+}
+
+void Raise(const std::string& key, int by = 1) {
+    Store().SetInt(key, Store().GetInt(key) + by);
+}
+
+UIManager* UI() {
+    return UIManager::Instance();
+}
+
+const char* ThemeName(int mode) {
+    return mode == static_cast<int>(GameMode::words) ? "words" : "abc_tova";
+}
+
+bool IsRunning(const RoutineHandle& handle) {
+    auto s = handle.lock();
+    return s && !s->stopped && !s->failed && s->top && !s->top.done();
+}
+}  // namespace
+
+std::string VideoManger::LevelKey(int indexMode) {
+    return fmt::format("{}_level", indexMode);
+}
+
+// ---- creation and frames ----
+
+void VideoManger::Awake() {
+    if (!instance) instance = Ref<VideoManger>(this);
+    maxVideoDownload = 10;
+    if (GloabalVirable* global = GloabalVirable::instance.get()) {
+        LoadVideoAsset(global->videoDatasList.get());
+        videoURL = global->url;
+    }
+    ResetAnimArrow();
+    UI()->HidePopup("PopupLevel");
+}
+
+void VideoManger::Start() {
+    PopupHandle(false);
+    SetInteractable(Left, false);
+    if (VideoPlayer* player = videoPlayer.get()) {
+        Ref<VideoManger> self(this);
+        player->AddLoopPointReached([self](VideoPlayer* p) {
+            if (self) self->OnVideoFinished(p);
+        });
+        player->AddPrepareCompleted([self](VideoPlayer* p) {
+            if (self) self->OnVideoPrepare(p);
+        });
+        player->Prepare();
+    }
+    const std::string key = LevelKey(IndexMode());
+    if (!Store().HasKey(key)) {
+        Store().SetInt(key, 0);
+        Store().Flush();
+    }
+}
+
+void VideoManger::Update() {
+    if (videoPlayer && videoPlayer->isPlaying()) PopupHandle(false);
+}
+
+void VideoManger::OnDisable() {
+    Log::Error("On disable called");
+}
+
+void VideoManger::OnDestroy() {
+    if (instance.get() == this) instance.reset();
+}
+
+// ---- contract of the quiz ----
+
+void VideoManger::PlayVideoLevel(int levelIndex) {
+    if (levelIndex < 0 || !videoAsset || !videoAsset->GetData(levelIndex)) {
+        Log::Error(fmt::format("VideoManger: no clip numbered {}", levelIndex));
+        return;
+    }
+    ClearOutRenderTexture();
+    isVideoFinished = false;
+    PopupHandle(true);
+    ResetAnimArrow();
+    NowPlay = levelIndex;
+    PlayClip(levelIndex);
+    if (levelIndex == Count() - 1)
+        SetInteractable(Left, true);
+    else
+        SetInteractable(Right, true);
+    if (levelIndex == 0) SetInteractable(Left, false);
+}
+
+void VideoManger::ReplayVideo() {
+    ResetAnimArrow();
+    SetButtonPlayPauseIcon(1);
+    // While the chosen clip is still being fetched there is nothing to resume yet: the
+    // single-clip routine starts it once the file is in place.
+    if (videoPlayer && !IsDownloading()) videoPlayer->Play();
+    if (videoPlayer) videoPlayer->isLooping = false;
+}
+
+void VideoManger::StopVideo() {
+    StopSingleClipRoutine();
+    if (videoPlayer) videoPlayer->Stop();
+}
+
+void VideoManger::AddEndVideoAction(std::function<void(VideoPlayer*)> action) {
+    if (videoPlayer) videoPlayer->AddLoopPointReached(std::move(action));
+}
+
+// ---- controls ----
+
+void VideoManger::Next() {
+    if (videoPlayer) videoPlayer->Stop();
+    if (tutorialHandle) tutorialHandle->HideTutorial();
+    PopupHandle(true);
+    UI()->HidePopup("PopupFailed");
+    PlayClick();
+    // The rate-us prompt is offered once, on the first Next after the second return home.
+    if (Store().GetInt(kRateKey) == 2 && !Store().HasKey(kDoneRateKey)) {
+        UI()->ShowPopup("RateUs");
+        Store().SetInt(kDoneRateKey, 0);
+    }
+    Ref<VideoManger> self(this);
+    AdGate::ShowAdUnit(
+        [self] {
+            if (self) self->NextHandle();
+        },
+        "next_click");
+}
+
+void VideoManger::NextHandle() {
+    Log::Error("down " + std::to_string(Store().GetInt(kQuorlCountKey)));
+    if (NowPlay == maxVideoDownload) {
+        if (GloabalVirable* global = GloabalVirable::instance.get();
+            global && global->videoDatasList)
+            StartDownloadFullVideo(global->videoDatasList->dataList);
+    }
+    ResetAnimArrow();
+    NowPlay = NowPlay + 1;
+    const int a = NowPlay;
+    const std::string key = LevelKey(IndexMode());
+    if (a < Count() - 1 && GameModeValue() == static_cast<int>(GameMode::abc_tova) &&
+        Store().GetInt(key) < a) {
+        Raise(key);
+        Store().Flush();
+    }
+    if (NowPlay > Count() - 1) {
+        NowPlay = Engine::Current()->random().Range(0, Count());
+        Store().SetInt(kDoneWatchedKey, 1);
+    }
+    PlayClip(NowPlay);
+    SetInteractable(Left, true);
+}
+
+void VideoManger::OnPausePlayClick() {
+    if (videoPlayer && videoPlayer->isPlaying()) {
+        PauseVideo();
+        if (panelHandle) panelHandle->FixedPanel();
+        return;
+    }
+    if (panelHandle) panelHandle->HidePanel();
+    if (isVideoFinished) {
+        Replay();
+        return;
+    }
+    if (videoPlayer && !IsDownloading()) videoPlayer->Play();
+    SetButtonPlayPauseIcon(1);
+}
+
+void VideoManger::Replay() {
+    isVideoFinished = false;
+    SetButtonPlayPauseIcon(1);
+    if (tutorialHandle) tutorialHandle->HideTutorial();
+    PlayClick();
+    ResetAnimArrow();
+    if (VideoPlayer* player = videoPlayer.get()) {
+        player->Stop();
+        if (!IsDownloading()) player->Play();
+        player->isLooping = false;
+    }
+}
+
+void VideoManger::ShowListLevelPopup() {
+    if (tutorialHandle) tutorialHandle->HideTutorial();
+    if (panelHandle) panelHandle->HidePanel();
+    PlayClick();
+    PauseVideo();
+    UI()->ShowPopup("PopupLevel");
+}
+
+void VideoManger::OnVideoClick() {
+    if (NowPlay == 1 && !Store().HasKey(TutorialHandle::kListKey)) {
+        if (tutorialHandle) tutorialHandle->SetListTutorial();
+    } else if (tutorialHandle) {
+        tutorialHandle->HideTutorial();
+    }
+    if (panelHandle) panelHandle->SetShowPanel();
+}
+
+void VideoManger::Main() {
+    Raise(kRateKey);
+    SceneManager::LoadScene("Main");
+}
+
+void VideoManger::Previous() {
+    if (NowPlay <= 0) return;
+    PlayClick();
+    if (tutorialHandle) tutorialHandle->HideTutorial();
+    PlayVideoLevel(NowPlay - 1);
+}
+
+// ---- starting a clip ----
+
+void VideoManger::PauseVideo() {
+    if (videoPlayer) videoPlayer->Pause();
+    SetButtonPlayPauseIcon(0);
+}
+
+void VideoManger::PlayClip(int i) {
+    if (videoAsset) {
+        const VideoData* ahead = videoAsset->GetData(NowPlay + 1);
+        if (ahead && ahead->GlyphieClips.empty()) StartRequestData(videoAsset->dataList);
+    }
+    if (panelHandle) panelHandle->SetShowPanel();
+    UI()->HidePopup("PopupReward");
+    OnPlayHandle(i);
+    DisableButton(true);
+}
+
+void VideoManger::OnPlayHandle(int i) {
+    isVideoFinished = false;
+    if (GameModeValue() == static_cast<int>(GameMode::abc_tova) &&
+        Store().GetInt(kQuorlCountKey) <= i)
+        Raise(kQuorlCountKey);
+    if (Store().HasKey(kDoneWatchedKey)) Raise(kQuorlCountKey);
+    SetButtonPlayPauseIcon(1);
+    if (Store().GetInt(kWatchedKey) == i) Store().SetInt(kWatchedKey, i + 1);
+
+    const VideoData* record = videoAsset ? videoAsset->GetData(i) : nullptr;
+    VideoPlayer* player = videoPlayer.get();
+    if (!record || !player) {
+        Log::Error(fmt::format("VideoManger: no clip numbered {}", i));
+        return;
+    }
+    // A clip still being fetched for an earlier choice must not start over this one.
+    StopSingleClipRoutine();
+    // Stopped first, so that a clip that is already open starts again from its beginning.
+    player->Stop();
+    if (!record->GlyphieClips.empty()) {
+        // The record's path is already resolved against the pack's folder; made absolute so
+        // that the player does not resolve it a second time.
+        player->clip = std::filesystem::absolute(record->GlyphieClips).string();
+        player->source = VideoSource::VideoClip;
+        player->Prepare();
+        player->Play();
+    } else {
+        // Nothing stale to resume while the file is fetched.
+        player->source = VideoSource::Url;
+        player->url.clear();
+        StartDownLoadVideo(i);
+    }
+    player->isLooping = false;
+}
+
+// ---- player events ----
+
+void VideoManger::OnVideoPrepare(VideoPlayer* /*player*/) {
+    PopupHandle(true);
+    Ref<VideoManger> self(this);
+    Tween::DelayedCall(kCoverAfterPrepare, [self] {
+        if (self) self->PopupHandle(false);
+    }).SetTarget(this);
+    Log::Error("Video prepare");
+}
+
+void VideoManger::OnVideoFinished(VideoPlayer* /*player*/) {
+    isVideoFinished = true;
+    Log::Error("Video has finished playing.");
+    ArrowAnimHandle();
+    if (NowPlay == 1 && !Store().HasKey(TutorialHandle::kListKey) && tutorialHandle)
+        tutorialHandle->SetListTutorial();
+    if (panelHandle) panelHandle->FixedPanel();
+    SetButtonPlayPauseIcon(0);
+}
+
+// ---- the reward popup ----
+
+void VideoManger::OnBtnAdsClick() {
+    Log::Error("Click");
+    UI()->HidePopup("PopupReward");
+    OnPlayHandle(NowPlay);
+    DisableButton(true);
+    if (panelHandle) panelHandle->SetShowPanel();
+}
+
+void VideoManger::OnUnlockVideo(int index) {
+    Log::Error(ThemeName(GameModeValue()));
+    Store().SetInt(fmt::format("video_unlock_{}", index), index);
+    UI()->HidePopup("PopupReward");
+    if (auto* level = dynamic_cast<PopupLevel*>(UI()->HidePopup("PopupLevel")))
+        level->OnHideHandle();
+    NowPlay = index;
+    OnPlayHandle(index);
+    DisableButton(true);
+    if (panelHandle) panelHandle->SetShowPanel();
+}
+
+// ---- small operations ----
+
+void VideoManger::PopupHandle(bool value) {
+    if (GameObject* go = popup.get()) go->SetActive(value);
+}
+
+void VideoManger::DisableButton(bool value) {
+    SetInteractable(btnPause, value);
+    SetInteractable(btnReplay, value);
+}
+
+void VideoManger::SetButtonPlayPauseIcon(int type) {
+    if (Image* img = pausePlayBtn.get()) img->sprite = type != 0 ? playIcon : pauseIcon;
+}
+
+void VideoManger::ArrowAnimHandle() {
+    if (NowPlay == Count() - 1) {
+        SetArrowState(Left, "ArrowAnim");
+        SetArrowState(Right, "RightIdle");
+    } else {
+        SetArrowState(Right, "Right");
+    }
+}
+
+void VideoManger::ResetAnimArrow() {
+    SetArrowState(Left, "LeftIdle");
+    SetArrowState(Right, "RightIdle");
+}
+
+void VideoManger::ClearOutRenderTexture() {
+    if (videoPlayer) videoPlayer->ClearTexture();
+}
+
+void VideoManger::LoadVideoAsset(const VideoAsset* videoLoad) {
+    videoAsset = videoLoad;
+    if (!videoLoad) return;
+    for (const VideoData& record : videoLoad->dataList)
+        if (record.index != -1) GlyphieClips.push_back(&record);
+}
+
+// ---- downloads ----
+
+bool VideoManger::IsDownloading() const {
+    return IsRunning(downloadRoutine);
+}
+
+void VideoManger::StopSingleClipRoutine() {
+    if (!IsRunning(downloadRoutine)) return;
+    StopCoroutine(downloadRoutine);
+    downloadRoutine.reset();
+    ShowProgress(false);
+}
+
+void VideoManger::StartDownLoadVideo(int index) {
+    StopSingleClipRoutine();
+    downloadRoutine = StartCoroutine(DownLoadVideo(index));
+}
+
+void VideoManger::StartRequestData(const std::vector<VideoData>& videoDatas) {
+    StopCoroutine(downloadVideoRoutine);
+    downloadVideoRoutine = StartCoroutine(RequestVideoData(videoDatas));
+}
+
+void VideoManger::StartDownloadFullVideo(const std::vector<VideoData>& videoDatas) {
+    StopCoroutine(downloadFullRoutine);
+    downloadFullRoutine = StartCoroutine(DowloadFullVideo(videoDatas));
+}
+
+Routine VideoManger::DownLoadVideo(int index) {
+    const VideoData* record = videoAsset ? videoAsset->GetData(index) : nullptr;
+    if (!record || record->youtubeURL.empty()) {
+        Log::Error(fmt::format("VideoManger: clip {} has no file name", index));
+        co_return;
+    }
+    const std::string name = record->youtubeURL;
+    if (ClipCache::IsCached(name)) {
+        PlayFile(ClipCache::PathOf(name));
+        co_return;
+    }
+    ClipFetch fetch;
+    co_await ClipCache::Fetch(ClipCache::RequestUrl(videoURL, name), name, &fetch, [this](float p) {
+        ShowProgress(true);
+        if (Image* bar = progressBar.get()) bar->fillAmount = p;
+    });
+    ShowProgress(false);
+    // A failed write has been logged already; like a failed download it leaves the cover.
+    if (fetch.transferFailed) Log::Info(fetch.error);
+    if (fetch.ok) PlayFile(fetch.path);
+}
+
+Routine VideoManger::RequestVideoData(std::vector<VideoData> videoDatas) {
+    co_await FetchPass(std::move(videoDatas), false);
+}
+
+Routine VideoManger::DowloadFullVideo(std::vector<VideoData> videoDatas) {
+    co_await FetchPass(std::move(videoDatas), true);
+}
+
+Routine VideoManger::FetchPass(std::vector<VideoData> videoDatas, bool logNames) {
+    for (const VideoData& record : videoDatas) {
+        if (logNames) Log::Error("down " + record.youtubeURL);
+        if (record.youtubeURL.empty() || ClipCache::IsCached(record.youtubeURL)) continue;
+        ClipFetch fetch;
+        co_await ClipCache::Fetch(ClipCache::RequestUrl(videoURL, record.youtubeURL),
+                                  record.youtubeURL, &fetch);
+        if (!fetch.ok) ShowProgress(false);
+    }
+}
+
+void VideoManger::ShowProgress(bool on) {
+    if (GameObject* go = progressPopup.get()) go->SetActive(on);
+}
+
+void VideoManger::PlayFile(const std::string& path) {
+    VideoPlayer* player = videoPlayer.get();
+    if (!player) return;
+    player->source = VideoSource::Url;
+    player->url = path;
+    player->Prepare();
+    player->Play();
+}
+
+// ---- helpers ----
+
+void VideoManger::SetArrowState(const Ref<Button>& arrow, const char* state) {
+    Button* b = arrow.get();
+    if (!b) return;
+    if (auto* anim = b->gameObject()->GetComponent<Animator>()) anim->Play(state);
+}
+
+void VideoManger::SetInteractable(const Ref<Button>& button, bool on) {
+    if (Button* b = button.get()) b->interactable = on;
+}
+
+void VideoManger::PlayClick() {
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySound(AudioType::Click);
+}
+
+int VideoManger::GameModeValue() const {
+    GloabalVirable* global = GloabalVirable::instance.get();
+    return static_cast<int>(global ? global->gameMode : GameMode::abc_tova);
+}
+
+int VideoManger::IndexMode() const {
+    GloabalVirable* global = GloabalVirable::instance.get();
+    return global ? global->indexMode : 0;
+}

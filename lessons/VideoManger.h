@@ -50,6 +50,16 @@ class VideoManger : public Component {
     RoutineHandle downloadFullRoutine;
     RoutineHandle downloadVideoRoutine;
 
+    // Keys of the key-value store.
+    static constexpr const char* kWatchedKey = "watched";
+    static constexpr const char* kQuorlCountKey = "quorl_count";
+    static constexpr const char* kDoneWatchedKey = "done_watched";
+    static constexpr const char* kRateKey = "rate";
+    static constexpr const char* kDoneRateKey = "done_rate";
+    static constexpr float kCoverAfterPrepare = 0.25f;
+    // "{0}_level" of the selected collection.
+    static std::string LevelKey(int indexMode);
+
     // Plays clip `levelIndex` of the playlist from the start.
     void PlayVideoLevel(int levelIndex);
     // Resumes where the player stands (no rewind, no sound).
@@ -57,4 +67,60 @@ class VideoManger : public Component {
     void StopVideo();
     // Runs `action` on every end of a clip, beside the controller's own handler.
     void AddEndVideoAction(std::function<void(VideoPlayer*)> action);
+
+    // The screen's controls.
+    void Next();
+    void OnPausePlayClick();
+    void Replay();
+    void ShowListLevelPopup();
+    void OnVideoClick();
+    void Main();
+    // The left arrow: the clip before the current one.
+    void Previous();
+
+    void NextHandle();
+    void PauseVideo();
+    void PlayClip(int i);
+    void OnPlayHandle(int i);
+    void PopupHandle(bool value);
+    void DisableButton(bool value);
+    void SetButtonPlayPauseIcon(int type);
+    void ArrowAnimHandle();
+    void ResetAnimArrow();
+    void ClearOutRenderTexture();
+    void LoadVideoAsset(const VideoAsset* videoLoad);
+    void OnBtnAdsClick();
+    void OnUnlockVideo(int index);
+    void OnVideoFinished(VideoPlayer* player);
+    void OnVideoPrepare(VideoPlayer* player);
+
+    // The download routines: each start stops the running routine of its kind first.
+    void StartDownLoadVideo(int index);
+    void StartRequestData(const std::vector<VideoData>& videoDatas);
+    void StartDownloadFullVideo(const std::vector<VideoData>& videoDatas);
+    Routine DownLoadVideo(int index);
+    Routine RequestVideoData(std::vector<VideoData> videoDatas);
+    Routine DowloadFullVideo(std::vector<VideoData> videoDatas);
+
+    int Count() const { return static_cast<int>(GlyphieClips.size()); }
+    // The single-clip routine is fetching the current clip.
+    bool IsDownloading() const;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+  private:
+    Routine FetchPass(std::vector<VideoData> videoDatas, bool logNames);
+    // Stops a pending single-clip routine, so that it cannot start its clip later.
+    void StopSingleClipRoutine();
+    void ShowProgress(bool on);
+    void PlayFile(const std::string& path);
+    void SetArrowState(const Ref<Button>& arrow, const char* state);
+    void SetInteractable(const Ref<Button>& button, bool on);
+    void PlayClick();
+    int GameModeValue() const;
+    int IndexMode() const;
 };

@@ -21,7 +21,7 @@ App::~App() {
 }
 
 std::string App::FindContentDir(const std::string& option) {
-    if (!option.empty()) return option;
+    if (!option.empty()) return fs::absolute(option).lexically_normal().string();
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     std::vector<fs::path> candidates;

@@ -1,3 +1,442 @@
-#include "app/lib/scenes/StoryContext.h"
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
 
-void StoryLessonsBuilder::Build(StoryContext& /*ctx*/) {}
+#include "app/lib/App.h"
+#include "app/lib/scenes/AppManagersBuilder.h"
+#include "app/lib/scenes/StoryContext.h"
+#include "app/lib/scenes/UiFactory.h"
+#include "content/ContentPack.h"
+#include "content/GloabalVirable.h"
+#include "content/VideoAsset.h"
+#include "framework/UIManager.h"
+#include "lessons/BackgroundMusic.h"
+#include "lessons/LevelItem.h"
+#include "lessons/LevelNativeAds.h"
+#include "lessons/PanelHandle.h"
+#include "lessons/PopupLevel.h"
+#include "lessons/PopupReward.h"
+#include "lessons/TutorialHandle.h"
+#include "lessons/VideoManger.h"
+#include "platform/GameObject.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/ContentSizeFitter.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/RectMask2D.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/VerticalLayoutGroup.h"
+#include "platform/video/VideoPlayer.h"
+
+// The letter-clip screen of "Story": a large picture of the clip in a frame, the arrows at its
+// sides, the control panel at the bottom, the cover and the download progress over the
+// picture, the hint hands above everything, the level list and the reward popup.
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+const Color kCream = Color::Rgb(0xFFF4D6);
+const Color kInk = Color::Rgb(0x4A2C7A);
+const Color kWhite = Color(1, 1, 1);
+const Color kGreen = Color::Rgb(0x43A047);
+const Color kBlue = Color::Rgb(0x1E88E5);
+const Color kOrange = Color::Rgb(0xFB8C00);
+const Color kPink = Color::Rgb(0xE91E63);
+const Color kPurple = Color::Rgb(0x8E24AA);
+const Color kRed = Color::Rgb(0xE53935);
+
+// The picture's frame and the clip inside it (the clips are 3:4 portrait).
+constexpr Vector2 kVideoPos{0, 150};
+constexpr Vector2 kFrameSize{780, 1020};
+constexpr Vector2 kVideoSize{740, 980};
+constexpr float kArrowX = 466, kArrowSize = 136;
+constexpr float kPanelShownY = -700, kPanelHiddenY = -1160;
+
+std::shared_ptr<Sprite> Ui(const std::string& name) {
+    return UiFactory::SpriteAt("ui/lessons/" + name + ".png");
+}
+
+float Smooth(float t) {
+    return t * t * (3 - 2 * t);
+}
+
+// A round button: a tinted disc with a white icon (the icon object is returned in *icon).
+Button* RoundButton(const std::string& name, GameObject* parent, Vector2 pos, float size,
+                    Color color, const std::string& iconName, const std::string& iconObject,
+                    Image** icon = nullptr) {
+    Button* b = UiFactory::MakeButton(name, parent, pos, {size, size}, color);
+    b->gameObject()->GetComponent<Image>()->sprite = Ui("circle");
+    Image* img = UiFactory::Picture(iconObject, b->gameObject(), {0, 0},
+                                    {size * 0.58f, size * 0.58f}, kWhite, Ui(iconName));
+    img->raycastTarget = false;
+    if (icon) *icon = img;
+    return b;
+}
+
+// A pill with an icon and a caption, for the buttons of the popups.
+Button* PillButton(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size,
+                   Color color, const std::string& caption) {
+    Button* b = UiFactory::MakeButton(name, parent, pos, size, color);
+    b->gameObject()->GetComponent<Image>()->sprite = Ui("bar");
+    Image* icon =
+        UiFactory::Picture("img" + name, b->gameObject(), {-size.x / 2 + size.y * 0.62f, 0},
+                           {size.y * 0.6f, size.y * 0.6f}, kWhite, Ui("icon_play"));
+    icon->raycastTarget = false;
+    UiFactory::Label("txt" + name, b->gameObject(), caption, size.y * 0.42f, kWhite,
+                     {size.y * 0.35f, 0}, {size.x - size.y, size.y});
+    return b;
+}
+
+// Arrow states: at rest, or beckoning (a pulse, and for the right arrow a nudge forward).
+void AddArrowStates(Animator* anim, const char* idle, const char* beckon, float baseX,
+                    float nudge) {
+    anim->AddState(idle, {0.2f, false, [baseX](GameObject* go, float) {
+                              go->rectTransform()->localScale = {1, 1};
+                              go->rectTransform()->anchoredPosition.x = baseX;
+                          }});
+    anim->AddState(beckon, {0.9f, true, [baseX, nudge](GameObject* go, float t) {
+                                const float s = 1.f + 0.14f * std::sin(2 * kPi * t);
+                                go->rectTransform()->localScale = {s, s};
+                                go->rectTransform()->anchoredPosition.x =
+                                    baseX + nudge * std::sin(2 * kPi * t);
+                            }});
+}
+
+// Panel states: slide in, slide out, shown at rest. Each moves on from where the panel stands,
+// so a repeated "in" does not jump back out first.
+void AddPanelStates(Animator* anim, CanvasGroup* group) {
+    Ref<CanvasGroup> g(group);
+    auto progressOf = [](GameObject* go) {
+        const float y = go->rectTransform()->anchoredPosition.y;
+        return Mathf::Clamp01((y - kPanelHiddenY) / (kPanelShownY - kPanelHiddenY));
+    };
+    auto pose = [g](GameObject* go, float p) {
+        go->rectTransform()->anchoredPosition.y = Mathf::Lerp(kPanelHiddenY, kPanelShownY, p);
+        if (CanvasGroup* cg = g.get()) {
+            cg->alpha = p;
+            cg->blocksRaycasts = cg->interactable = p > 0.5f;
+        }
+    };
+    auto towardsShown = [progressOf, pose](GameObject* go, float t) {
+        pose(go, std::max(progressOf(go), Smooth(t)));
+    };
+    anim->AddState(PanelHandle::kIdle, {0.25f, false, towardsShown});
+    anim->AddState(PanelHandle::kAppear, {0.3f, false, towardsShown});
+    anim->AddState(PanelHandle::kDisappear,
+                   {0.3f, false, [progressOf, pose](GameObject* go, float t) {
+                        pose(go, std::min(progressOf(go), 1.f - Smooth(t)));
+                    }});
+}
+
+// A hint hand that bobs towards what it points at (above it).
+GameObject* Hand(const std::string& name, GameObject* parent, Vector2 tip) {
+    const Vector2 size{132, 145};
+    const Vector2 pos{tip.x + 12, tip.y - size.y / 2 - 10};
+    Image* img = UiFactory::Picture(name, parent, pos, size, kWhite, Ui("hand"));
+    img->raycastTarget = false;
+    auto* anim = img->gameObject()->AddComponent<Animator>();
+    anim->AddState("Point", {0.8f, true, [pos](GameObject* go, float t) {
+                                 go->rectTransform()->anchoredPosition.y =
+                                     pos.y + 22 * std::abs(std::sin(kPi * t));
+                             }});
+    img->gameObject()->SetActive(false);
+    return img->gameObject();
+}
+
+// A popup's root: a dimmed full-screen view that starts hidden, and its white board.
+// A bouncing board starts at scale 0 (its popup pops it in).
+GameObject* PopupRoot(const std::string& name, GameObject* parent, Vector2 boardSize, bool bounces,
+                      CanvasGroup** group, RectTransform** board) {
+    CanvasGroup* cg = UiFactory::View(name, parent);
+    cg->alpha = 0;
+    cg->blocksRaycasts = cg->interactable = false;
+    GameObject* root = cg->gameObject();
+    root->AddComponent<Image>()->color = Color(0.08f, 0.05f, 0.2f, 0.6f);
+    Image* b = UiFactory::Picture("board", root, {0, 0}, boardSize, kWhite, Ui("board"));
+    if (bounces) b->rectTransform()->localScale = {0, 0};
+    *group = cg;
+    *board = b->rectTransform();
+    return root;
+}
+
+// ---- the level list ----
+
+// Each item is a card with half the gap between cards above and below it.
+constexpr float kItemHeight = 304, kCardHeight = 280;
+
+GameObject* MakeLevelItem(GameObject* parent) {
+    GameObject* go = UiFactory::Node("LevelItem", parent, {0, 0}, {820, kItemHeight});
+    go->rectTransform()->pivot = {0.5f, 1.f};
+    UiFactory::Picture("card", go, {0, 0}, {820, kCardHeight}, kWhite, Ui("card"));
+    auto* item = go->AddComponent<LevelItem>();
+    Image* thumb = UiFactory::Picture("thumLevel", go, {-262, 0}, {236, 236}, kWhite);
+    thumb->raycastTarget = false;
+    item->thumLevel = Ref<Image>(thumb);
+    Image* play = UiFactory::Picture("imgPlay", go, {150, 0}, {420, 140}, kGreen, Ui("bar"));
+    play->raycastTarget = false;
+    UiFactory::Picture("icon", play->gameObject(), {-140, 0}, {84, 84}, kWhite, Ui("icon_play"))
+        ->raycastTarget = false;
+    UiFactory::Label("txtPlay", play->gameObject(), "Play", 64, kWhite, {40, 0}, {260, 120});
+    item->cover = Ref<Text>(UiFactory::Label("cover", go, "", 40, kInk, {150, -110}, {420, 50}));
+    // The badges of locked or sponsored levels; every level is open, so they stay hidden.
+    auto badge = [&](const std::string& name, Vector2 pos, Color color, const std::string& text) {
+        Image* b = UiFactory::Picture(name, go, pos, {84, 84}, color, Ui("circle"));
+        b->raycastTarget = false;
+        UiFactory::Label("txt" + name, b->gameObject(), text, 36, kWhite);
+        return Ref<GameObject>(b->gameObject());
+    };
+    item->ojbDone = badge("ojbDone", {-170, 90}, kGreen, "OK");
+    item->ojbLock = badge("ojbLock", {-170, -90}, kRed, "?");
+    item->ojbAds = badge("ojbAds", {340, 100}, kOrange, "AD");
+    item->trendIcon = badge("trendIcon", {-350, 100}, kPink, "!");
+    Button* button = go->AddComponent<Button>();
+    Ref<LevelItem> ref(item);
+    button->AddListener([ref] {
+        if (ref) ref->OnItemClick();
+    });
+    return go;
+}
+
+GameObject* MakeNativeAdSlot(GameObject* parent) {
+    GameObject* go = UiFactory::Node("LevelNativeAds", parent, {0, 0}, {820, kItemHeight});
+    go->rectTransform()->pivot = {0.5f, 1.f};
+    UiFactory::Picture("card", go, {0, 0}, {820, kCardHeight}, kWhite, Ui("card"));
+    auto* slot = go->AddComponent<LevelNativeAds>();
+    slot->bigIcon = Ref<Image>(UiFactory::Picture("bigIcon", go, {-262, 0}, {236, 236}, kCream));
+    slot->smallIconChoice =
+        Ref<Image>(UiFactory::Picture("smallIconChoice", go, {370, 110}, {40, 40}, kCream));
+    slot->headline =
+        Ref<Text>(UiFactory::Label("headline", go, "", 44, kInk, {150, 70}, {420, 60}));
+    slot->advertiser =
+        Ref<Text>(UiFactory::Label("advertiser", go, "", 32, kInk, {150, 10}, {420, 50}));
+    slot->cta = Ref<Text>(UiFactory::Label("cta", go, "", 40, kBlue, {150, -70}, {420, 60}));
+    return go;
+}
+
+void BuildLevelList(StoryContext& ctx) {
+    CanvasGroup* group = nullptr;
+    RectTransform* board = nullptr;
+    GameObject* root = PopupRoot("PopupLevel", ctx.popupLayer, {960, 1660}, true, &group, &board);
+    auto* popup = root->AddComponent<PopupLevel>();
+    popup->canvasGroup = Ref<CanvasGroup>(group);
+    popup->board = Ref<RectTransform>(board);
+    GameObject* b = board->gameObject();
+    UiFactory::Label("txtTitle", b, "Pick a letter!", 76, kInk, {0, 730}, {700, 110});
+    popup->btnClose =
+        Ref<Button>(RoundButton("btnClose", b, {392, 738}, 120, kRed, "icon_close", "imgClose"));
+
+    GameObject* view = UiFactory::Node("scroll", b, {0, -90}, {880, 1440});
+    view->AddComponent<Image>()->color = Color::Rgb(0xF3ECFF);
+    view->AddComponent<RectMask2D>();
+    auto* scroll = view->AddComponent<ScrollRect>();
+    GameObject* content = GameObject::Create("content", view);
+    RectTransform* crt = content->rectTransform();
+    crt->SetAnchors({0, 1}, {1, 1});
+    crt->pivot = {0.5f, 1.f};
+    crt->sizeDelta = {0, 0};
+    auto* layout = content->AddComponent<VerticalLayoutGroup>();
+    layout->spacing = 0;
+    layout->paddingTop = 0;  // the snap puts the first level at the top edge
+    layout->paddingBottom = 0;
+    content->AddComponent<ContentSizeFitter>();
+    scroll->content = Ref<RectTransform>(crt);
+    scroll->movementType = MovementType::Elastic;
+    popup->content = Ref<RectTransform>(crt);
+    popup->scroll = Ref<ScrollRect>(scroll);
+    popup->itemLevel = MakeLevelItem;
+    popup->itemLevelNative = MakeNativeAdSlot;
+    popup->videoAsset = nullptr;  // handed over 0.1 s after creation
+    ctx.ui->arrPopups.emplace_back(popup);
+}
+
+void BuildRewardPopup(StoryContext& ctx, VideoManger* player) {
+    CanvasGroup* group = nullptr;
+    RectTransform* board = nullptr;
+    GameObject* root = PopupRoot("PopupReward", ctx.popupLayer, {780, 980}, false, &group, &board);
+    auto* popup = root->AddComponent<PopupReward>();
+    popup->canvasGroup = Ref<CanvasGroup>(group);
+    GameObject* b = board->gameObject();
+    UiFactory::Label("txtTitle", b, "A new letter!", 72, kInk, {0, 380}, {660, 110});
+    Image* thumb = UiFactory::Picture("thump", b, {0, 40}, {440, 440}, kWhite);
+    popup->thump = Ref<Image>(thumb);
+    auto* anim = thumb->gameObject()->AddComponent<Animator>();
+    anim->AddState("Idle", {0.1f, false, [](GameObject* go, float) {
+                                go->rectTransform()->localScale = {1, 1};
+                            }});
+    anim->AddState("Reward", {0.6f, false, [](GameObject* go, float t) {
+                                  const float s = t < 0.6f
+                                                      ? Smooth(t / 0.6f) * 1.1f
+                                                      : 1.1f - 0.1f * Smooth((t - 0.6f) / 0.4f);
+                                  go->rectTransform()->localScale = {s, s};
+                              }});
+    popup->animationShow = Ref<Animator>(anim);
+    Ref<VideoManger> vm(player);
+    PillButton("btnWatch", b, {0, -330}, {460, 140}, kGreen, "Watch")->AddListener([vm] {
+        if (vm) vm->OnBtnAdsClick();
+    });
+    Ref<PopupReward> self(popup);
+    RoundButton("btnClose", b, {300, 400}, 110, kRed, "icon_close", "imgClose")
+        ->AddListener([self] {
+            if (self) self->OnHide();
+        });
+    ctx.ui->arrPopups.emplace_back(popup);
+}
+
+// ---- the player screen ----
+
+VideoManger* BuildPlayer(StoryContext& ctx, GloabalVirable* global) {
+    GameObject* root = UiFactory::Layer("VideoManger", ctx.playerLayer);
+    root->AddComponent<Image>()->color = kCream;
+    UiFactory::Label("txtTitle", root, "Watch & learn!", 64, kInk, {0, 780}, {600, 100});
+
+    // The player first, so that it is set up before the controller that drives it.
+    GameObject* playerObject = GameObject::Create("VideoPlayer", root);
+    auto* player = playerObject->AddComponent<VideoPlayer>();
+    player->playOnAwake = false;
+    player->source = VideoSource::VideoClip;
+    if (global && global->videoDatasList)
+        for (const VideoData& record : global->videoDatasList->dataList)
+            if (record.index != -1 && !record.GlyphieClips.empty()) {
+                player->clip = std::filesystem::absolute(record.GlyphieClips).string();
+                break;
+            }
+
+    auto* vm = root->AddComponent<VideoManger>();
+    vm->videoPlayer = Ref<VideoPlayer>(player);
+    Ref<VideoManger> ref(vm);
+
+    Image* shadow = UiFactory::Picture("frameShadow", root, kVideoPos + Vector2{0, -12}, kFrameSize,
+                                       Color(0.3f, 0.15f, 0.45f, 0.18f), Ui("frame"));
+    shadow->raycastTarget = false;
+    Image* frame =
+        UiFactory::Picture("videoFrame", root, kVideoPos, kFrameSize, kWhite, Ui("frame"));
+    frame->raycastTarget = false;
+
+    GameObject* area = UiFactory::Node("videoArea", root, kVideoPos, kVideoSize);
+    auto* raw = area->AddComponent<RawImage>();
+    raw->texture = player->targetTexture;
+    area->AddComponent<Button>()->AddListener([ref] {
+        if (ref) ref->OnVideoClick();
+    });
+
+    // The cover while a clip is prepared: the screen's colour with three pulsing dots.
+    Image* cover = UiFactory::Picture("popup", root, kVideoPos, kVideoSize, Color::Rgb(0x7E57C2));
+    cover->raycastTarget = false;
+    Image* dots = UiFactory::Picture("imgWait", cover->gameObject(), {0, 0}, {220, 220}, kWhite,
+                                     Ui("icon_dots"));
+    dots->raycastTarget = false;
+    dots->gameObject()->AddComponent<Animator>()->AddState(
+        "Wait", {1.f, true, [](GameObject* go, float t) {
+                     const float s = 0.85f + 0.15f * std::sin(2 * kPi * t);
+                     go->rectTransform()->localScale = {s, s};
+                 }});
+    vm->popup = Ref<GameObject>(cover->gameObject());
+
+    // Download progress over the cover.
+    Image* progress =
+        UiFactory::Picture("progressPopup", root, kVideoPos, {660, 300}, kWhite, Ui("panel"));
+    UiFactory::Label("txtProgress", progress->gameObject(), "Almost ready...", 52, kInk, {0, 60},
+                     {600, 80});
+    UiFactory::Picture("progressTrack", progress->gameObject(), {0, -50}, {560, 56},
+                       Color::Rgb(0xE6DDF5), Ui("bar"));
+    Image* bar = UiFactory::Picture("progressBar", progress->gameObject(), {0, -50}, {560, 56},
+                                    kGreen, Ui("bar"));
+    bar->fillMethod = FillMethod::Horizontal;
+    bar->fillAmount = 0;
+    progress->gameObject()->SetActive(false);
+    vm->progressPopup = Ref<GameObject>(progress->gameObject());
+    vm->progressBar = Ref<Image>(bar);
+
+    // The arrows at the picture's sides.
+    Button* left = RoundButton("Left", root, {-kArrowX, kVideoPos.y}, kArrowSize, kOrange,
+                               "icon_arrow_left", "imgLeft");
+    AddArrowStates(left->gameObject()->AddComponent<Animator>(), "LeftIdle", "ArrowAnim", -kArrowX,
+                   0);
+    left->AddListener([ref] {
+        if (ref) ref->Previous();
+    });
+    Button* right = RoundButton("Right", root, {kArrowX, kVideoPos.y}, kArrowSize, kGreen,
+                                "icon_arrow_right", "imgRight");
+    AddArrowStates(right->gameObject()->AddComponent<Animator>(), "RightIdle", "Right", kArrowX,
+                   10);
+    right->AddListener([ref] {
+        if (ref) ref->Next();
+    });
+    vm->Left = Ref<Button>(left);
+    vm->Right = Ref<Button>(right);
+
+    // The control panel.
+    Image* panelImage = UiFactory::Picture("PanelHandle", root, {0, kPanelShownY}, {1000, 300},
+                                           Color(1, 1, 1, 0.96f), Ui("panel"));
+    GameObject* panel = panelImage->gameObject();
+    auto* panelGroup = panel->AddComponent<CanvasGroup>();
+    auto* panelAnim = panel->AddComponent<Animator>();
+    AddPanelStates(panelAnim, panelGroup);
+    auto* panelHandle = panel->AddComponent<PanelHandle>();
+    panelHandle->animatorPanel = Ref<Animator>(panelAnim);
+    vm->panelHandle = Ref<PanelHandle>(panelHandle);
+
+    Button* home = RoundButton("btnHome", panel, {-360, 0}, 190, kBlue, "icon_home", "imgHome");
+    home->AddListener([ref] {
+        if (ref) ref->Main();
+    });
+    Button* replay =
+        RoundButton("btnReplay", panel, {-120, 0}, 190, kOrange, "icon_replay", "imgReplay");
+    replay->AddListener([ref] {
+        if (ref) ref->Replay();
+    });
+    Image* pauseIcon = nullptr;
+    Button* pause = RoundButton("btnPause", panel, {120, 0}, 220, kPink, "icon_play",
+                                "pausePlayBtn", &pauseIcon);
+    pause->AddListener([ref] {
+        if (ref) ref->OnPausePlayClick();
+    });
+    Button* list = RoundButton("btnList", panel, {360, 0}, 190, kPurple, "icon_list", "imgList");
+    list->AddListener([ref] {
+        if (ref) ref->ShowListLevelPopup();
+    });
+    vm->btnPause = Ref<Button>(pause);
+    vm->btnReplay = Ref<Button>(replay);
+    vm->pausePlayBtn = Ref<Image>(pauseIcon);
+    // Shown while a clip plays: the bars that pause it; while paused: the triangle that plays.
+    vm->playIcon = Ui("icon_pause");
+    vm->pauseIcon = Ui("icon_play");
+
+    // The hint hands, above the popups.
+    GameObject* hints = UiFactory::Layer("TutorialHandle", ctx.overlayLayer);
+    auto* tutorial = hints->AddComponent<TutorialHandle>();
+    const float bottomOf = kPanelShownY - 95;
+    tutorial->listTutorial = Ref<GameObject>(Hand("listTutorial", hints, {360, bottomOf}));
+    tutorial->replayTutorial = Ref<GameObject>(Hand("replayTutorial", hints, {-120, bottomOf}));
+    tutorial->nextTutorial =
+        Ref<GameObject>(Hand("nextTutorial", hints, {kArrowX, kVideoPos.y - kArrowSize / 2}));
+    vm->tutorialHandle = Ref<TutorialHandle>(tutorial);
+    return vm;
+}
+
+void BuildMusic(const ContentPack& pack) {
+    GameObject* go = GameObject::Create("BackgroundMusic");
+    auto* source = go->AddComponent<AudioSource>();
+    source->playOnAwake = false;
+    source->loop = false;
+    source->volume = 0.35f;  // under the letters' voices
+    auto* music = go->AddComponent<BackgroundMusic>();
+    music->AudioCompunent = Ref<AudioSource>(source);
+    music->Song = pack.backgroundMusic;
+}
+
+}  // namespace
+
+void StoryLessonsBuilder::Build(StoryContext& ctx) {
+    GloabalVirable* global = AppManagersBuilder::GlobalState(*ctx.app);
+    VideoManger* player = BuildPlayer(ctx, global);
+    BuildLevelList(ctx);
+    BuildRewardPopup(ctx, player);
+    BuildMusic(ctx.app->content());
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Ref.h"
+#include "platform/Routine.h"
+
+class AudioClip;
+class AudioSource;
+
+// Plays its tracks one after another in random order, never the same track twice in a row,
+// for the whole run. The first such object survives scene changes; later ones remove
+// themselves. It has its own audio source and does not follow the music switch.
+class BackgroundMusic : public Component {
+  public:
+    static inline Ref<BackgroundMusic> instance;
+    Ref<AudioSource> AudioCompunent;
+    std::vector<std::shared_ptr<AudioClip>> Song;
+    static inline int lastRandomNumber = 0;
+
+    void PlayGameMusic();
+    // Uniform in [min, max), different from the last draw when the range allows it.
+    int generateRandomNumber(int min, int max);
+    Routine AudioPlay();
+
+    void Awake() override;
+};

@@ -1,0 +1,41 @@
+#include "lessons/LevelItem.h"
+
+#include "framework/AudioManager.h"
+#include "framework/UIManager.h"
+#include "lessons/AdGate.h"
+#include "lessons/PopupLevel.h"
+#include "lessons/VideoManger.h"
+#include "platform/GameObject.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+namespace {
+void Hide(const Ref<GameObject>& go) {
+    if (GameObject* g = go.get()) g->SetActive(false);
+}
+}  // namespace
+
+void LevelItem::SetData(const VideoData* data) {
+    if (!data) return;
+    videoData = data;
+    videoIndex = data->index;
+    if (Text* t = cover.get()) t->SetText("");
+    Hide(ojbDone);
+    Hide(ojbLock);
+    Hide(ojbAds);
+    if (Image* thumb = thumLevel.get()) thumb->sprite = data->coverImage;
+    Hide(trendIcon);
+}
+
+void LevelItem::OnItemClick() {
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySound(AudioType::Click);
+    const int index = videoIndex;
+    AdGate::ShowAdUnit(
+        [index] {
+            if (VideoManger* player = VideoManger::instance.get()) player->PlayVideoLevel(index);
+            UIManager* ui = UIManager::Instance();
+            if (auto* level = ui ? dynamic_cast<PopupLevel*>(ui->HidePopup("PopupLevel")) : nullptr)
+                level->OnHideHandle();
+        },
+        "collection_select");
+}

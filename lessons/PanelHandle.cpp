@@ -1,0 +1,34 @@
+#include "lessons/PanelHandle.h"
+
+#include "platform/ui/Animator.h"
+
+void PanelHandle::SetShowPanel() {
+    if (Animator* a = animatorPanel.get()) a->Play(kAppear);
+    CancelHide();
+    pendingHide_ = StartCoroutine(HideLater());
+}
+
+void PanelHandle::HidePanel() {
+    if (Animator* a = animatorPanel.get()) a->Play(kDisappear);
+}
+
+void PanelHandle::FixedPanel() {
+    CancelHide();
+    if (Animator* a = animatorPanel.get()) a->Play(kIdle);
+}
+
+bool PanelHandle::hidePending() const {
+    auto s = pendingHide_.lock();
+    return s && !s->stopped;
+}
+
+void PanelHandle::CancelHide() {
+    StopCoroutine(pendingHide_);
+    pendingHide_.reset();
+}
+
+Routine PanelHandle::HideLater() {
+    co_await Wait(kHideDelay);
+    pendingHide_.reset();
+    HidePanel();
+}

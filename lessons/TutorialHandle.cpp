@@ -1,0 +1,53 @@
+#include "lessons/TutorialHandle.h"
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/KeyValueStore.h"
+#include "platform/Log.h"
+
+namespace {
+void Show(const Ref<GameObject>& hand, bool on) {
+    if (GameObject* go = hand.get()) go->SetActive(on);
+}
+
+KeyValueStore& Store() {
+    return Engine::Current()->store();
+}
+}  // namespace
+
+void TutorialHandle::SetListTutorial() {
+    Show(replayTutorial, false);
+    Show(nextTutorial, false);
+    if (Store().HasKey(kListKey)) return;
+    Log::Error("show");
+    Store().SetInt(kListKey, 0);
+    Show(listTutorial, true);
+}
+
+void TutorialHandle::SetReplayTutorial() {
+    Show(listTutorial, false);
+    Show(replayTutorial, false);
+    if (Store().HasKey(kReplayKey)) return;
+    Store().SetInt(kReplayKey, 0);
+    Show(replayTutorial, true);
+}
+
+void TutorialHandle::SetNextTutorial() {
+    Show(listTutorial, false);
+    Show(replayTutorial, false);
+    if (Store().HasKey(kNextKey)) return;
+    Store().SetInt(kNextKey, 0);
+    StopCoroutine(showNextRoutine);
+    showNextRoutine = StartCoroutine(ShowNext());
+}
+
+void TutorialHandle::HideTutorial() {
+    Show(nextTutorial, false);
+    Show(replayTutorial, false);
+    Show(listTutorial, false);
+}
+
+Routine TutorialHandle::ShowNext() {
+    co_await Wait(kNextDelay);
+    Show(nextTutorial, true);
+}

@@ -1,0 +1,18 @@
+#include "lessons/VideoItem.h"
+
+#include "content/GloabalVirable.h"
+#include "platform/SceneManager.h"
+#include "platform/ui/Image.h"
+
+void VideoItem::OnInit(const VideoData* data) {
+    if (!data) return;
+    if (Image* img = coverImage.get()) img->sprite = data->coverImage;
+    videoData = data;
+}
+
+void VideoItem::OnItemClick() {
+    if (!videoData) return;
+    if (GloabalVirable* global = GloabalVirable::instance.get())
+        global->SetVideoAsset(videoData->index);
+    SceneManager::LoadScene("Story");
+}
