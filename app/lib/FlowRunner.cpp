@@ -109,7 +109,7 @@ std::string FlowRunner::Launch(bool fresh, const std::string& scene) {
 }
 
 std::string FlowRunner::Restart() {
-    return Launch(false);
+    return Launch(false, launchScene_);
 }
 
 void FlowRunner::StepFrames(int n) {
@@ -195,29 +195,29 @@ void FlowRunner::TapAt(GameObject* go, double holdSeconds) {
     engine().Step();
 }
 
-std::string FlowRunner::Condition(const YAML::Node& spec, bool* holds) {
+std::string FlowRunner::Condition(const YAML::Node& cond, bool* holds) {
     *holds = false;
     std::string err;
-    if (spec["shown"] || spec["hidden"]) {
-        bool shown = bool(spec["shown"]);
-        auto path = Scalar(shown ? spec["shown"] : spec["hidden"]);
+    if (cond["shown"] || cond["hidden"]) {
+        bool shown = bool(cond["shown"]);
+        auto path = Scalar(shown ? cond["shown"] : cond["hidden"]);
         auto all = FindAll(path);
         if (all.size() > 1) return std::to_string(all.size()) + " objects match '" + path + "'";
         if (all.size() == 1) *holds = shown ? IsShown(all[0]) : IsHidden(all[0]);
         return "";
     }
-    if (spec["scene"]) {
+    if (cond["scene"]) {
         Scene* s = engine().activeScene();
-        *holds = s && s->name() == Scalar(spec["scene"]);
+        *holds = s && s->name() == Scalar(cond["scene"]);
         return "";
     }
-    if (auto t = spec["text"]) {
+    if (auto t = cond["text"]) {
         auto all = FindAll(Scalar(t["path"]));
         if (all.size() == 1)
             if (auto* txt = all[0]->GetComponent<Text>()) *holds = txt->text == Scalar(t["equals"]);
         return "";
     }
-    if (auto s = spec["store"]) {
+    if (auto s = cond["store"]) {
         auto& st = engine().store();
         std::string key = Scalar(s["key"]);
         if (s["absent"])
@@ -227,8 +227,8 @@ std::string FlowRunner::Condition(const YAML::Node& spec, bool* holds) {
                                         std::to_string(st.GetInt(key)) == Scalar(s["equals"]));
         return "";
     }
-    if (spec["log"]) {
-        *holds = Log::Contains(Scalar(spec["log"]), logStart_);
+    if (cond["log"]) {
+        *holds = Log::Contains(Scalar(cond["log"]), logStart_);
         return "";
     }
     return "waitUntil needs one of shown, hidden, scene, text, store, log";

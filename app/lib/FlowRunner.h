@@ -53,7 +53,7 @@ class FlowRunner {
 
   private:
     std::string RunStep(const std::string& name, const YAML::Node& value, std::string* summary);
-    std::string Condition(const YAML::Node& spec, bool* holds);
+    std::string Condition(const YAML::Node& cond, bool* holds);
     static std::map<std::string, Handler>& Steps();
     static std::map<std::string, Handler>& Knobs();
 

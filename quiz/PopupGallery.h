@@ -1,0 +1,31 @@
+#pragma once
+
+#include "framework/PopupBase.h"
+#include "platform/Ref.h"
+
+class Button;
+class CanvasGroup;
+class VideoManger;
+
+// The video gallery: a frame over the lesson player, with the level list opened over it.
+class PopupGallery : public PopupBase {
+  public:
+    Ref<Button> btnBackToHome;
+    Ref<Button> btnList;
+    Ref<VideoManger> videoManager;
+    // The quiz screens, which lie between the player and this frame: they step aside while
+    // the gallery is open so the child sees (and can use) the player.
+    Ref<CanvasGroup> screensGroup;
+
+    static constexpr const char* kLevelList = "PopupLevel";
+
+    void OnInit() override;
+    void OnShow() override;
+    void OnHide() override;
+
+    void OnBtnBackToHomeClick();
+    void OnBtnListClick();
+
+  private:
+    void StopVideo();
+};

@@ -1,0 +1,13 @@
+#pragma once
+
+// The store-rating prompt counter shared by the quiz home and play screens: every show of
+// either counts, and the third one opens the rate-us popup, once per install.
+class RatePrompt {
+  public:
+    static constexpr const char* kShowKey = "show_rate";
+    static constexpr const char* kDoneKey = "done_rate";
+    static constexpr const char* kPopup = "RateUs";
+
+    // Run on every show of a counting screen.
+    static void OnScreenShown();
+};

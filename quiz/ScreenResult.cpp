@@ -1,0 +1,213 @@
+#include "quiz/ScreenResult.h"
+
+#include <fmt/format.h>
+
+#include "content/DataUser.h"
+#include "framework/AudioManager.h"
+#include "framework/DataManager.h"
+#include "framework/UIManager.h"
+#include "lessons/VideoManger.h"
+#include "platform/tween/Tween.h"
+#include "platform/tween/TweenUi.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "quiz/PopupLeaderboard.h"
+#include "quiz/QuizAds.h"
+#include "quiz/ScreenHome.h"
+#include "quiz/ScreenInGame.h"
+
+namespace {
+DataUser* User() {
+    DataManager* dm = DataManager::Instance();
+    return dm ? dm->GetData<DataUser>() : nullptr;
+}
+
+void PlayClick() {
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlayOnceShot(AudioType::Click);
+}
+
+void SetShown(const Ref<GameObject>& go, bool on) {
+    if (GameObject* g = go.get()) g->SetActive(on);
+}
+
+void SetShown(const Ref<Button>& b, bool on) {
+    if (Button* btn = b.get()) btn->gameObject()->SetActive(on);
+}
+
+bool Visible(const Ref<GameObject>& go) {
+    GameObject* g = go.get();
+    return g && g->activeSelf();
+}
+
+RectTransform* RectOf(const Ref<GameObject>& go) {
+    GameObject* g = go.get();
+    return g ? g->rectTransform() : nullptr;
+}
+}  // namespace
+
+void ScreenResult::OnInit() {
+    ScreenBase::OnInit();
+    Bind(btnPlayAgain, [this] { OnBtnPlayAgainClick(); });
+    Bind(btnBackToHome, [this] { OnBtnBackToHomeClick(); });
+    Bind(btnNextLevel, [this] { OnBtnNextLevelClick(); });
+    Bind(btnWinBackToHome, [this] { OnBtnBackToHomeClick(); });
+    Bind(btnSkipVideo, [this] { OnBtnSkipClick(); });
+    // The player's handlers are never removed, so subscribe once even if set up again.
+    if (VideoManger* video = videoManager.get(); video && !subscribed_) {
+        subscribed_ = true;
+        video->AddEndVideoAction([self = Ref<ScreenResult>(this)](VideoPlayer* p) {
+            if (ScreenResult* screen = self.get()) screen->OnVideoEnd(p);
+        });
+    }
+}
+
+void ScreenResult::OnShow() {
+    ScreenBase::OnShow();
+    SetShown(winBoard, false);
+    SetShown(loseBoard, false);
+    SetShown(player, false);
+    SetShown(loseBG, false);
+}
+
+void ScreenResult::ShowWithWinResult(int gainMedal) {
+    winContentShowed = false;
+    SetShown(player, true);
+    DataUser* user = User();
+    if (VideoManger* video = videoManager.get(); video && user && user->currentVideo)
+        video->PlayVideoLevel(user->currentVideo->index);
+    SetShown(btnSkipVideo, false);
+    Tween::DelayedCall(kSkipDelay, [this] { SetShown(btnSkipVideo, true); }).SetTarget(this);
+    medalAdd = gainMedal;
+    SetShown(winEffect, true);
+}
+
+void ScreenResult::OnVideoEnd(VideoPlayer* /*player*/) {
+    ShowWinContent();
+}
+
+void ScreenResult::ShowWinContent() {
+    if (winContentShowed) return;
+    winContentShowed = true;
+    DataUser* user = User();
+    isRankUp = user && user->IsRankUp(medalAdd);
+    SetShown(btnSkipVideo, false);
+    SetShown(btnNextLevel, false);
+    SetShown(btnWinBackToHome, false);
+    if (Text* t = txtNewReward.get()) t->SetText("+0");
+    RectTransform* board = RectOf(winBoard);
+    if (!board) return;
+    Tween::Kill(board);
+    board->localScale = {0, 0};
+    board->gameObject()->SetActive(true);
+    QuizAds::ShowMRECs();
+    PopIn(board).OnComplete([this] {
+        Text* hidden = txtHiddenText.get();
+        if (!hidden) return;
+        DOCounter(hidden, 0, medalAdd, kCountTime)
+            .SetEase(Ease::Linear)
+            .SetDelay(kCountDelay)
+            .OnUpdate([this] {
+                if (Text* shown = txtNewReward.get(); shown && txtHiddenText)
+                    shown->SetText("+" + txtHiddenText->text);
+            })
+            .OnComplete([this] {
+                DataUser* user = User();
+                if (isRankUp) {
+                    if (PopupLeaderboard* board =
+                            UIManager::Instance()->ShowPopup<PopupLeaderboard>())
+                        board->isinGameOpen = true;
+                }
+                if (user) user->SaveProgress(medalAdd);
+                isRankUp = false;
+                SetShown(btnWinBackToHome, true);
+                SetShown(btnNextLevel, true);
+            });
+    });
+}
+
+void ScreenResult::ShowWithLoseResult() {
+    QuizAds::ShowMRECs();
+    DataUser* user = User();
+    const int medal = user && user->DataSave() ? user->DataSave()->medal : 0;
+    const int rank = user ? user->GetUserRank() : 1;
+    if (Text* t = txtReward.get()) t->SetText(fmt::format("{0} X", medal));
+    if (Text* t = txtRank.get()) t->SetText(fmt::format("#{0}", rank));
+    if (RectTransform* board = RectOf(loseBoard)) {
+        Tween::Kill(board);
+        board->localScale = {0, 0};
+        board->gameObject()->SetActive(true);
+        SetShown(loseBG, true);
+        PopIn(board);
+    }
+    SetShown(btnSkipVideo, false);
+}
+
+void ScreenResult::StartNewTurn(const char* position) {
+    PlayClick();
+    QuizAds::Interstitial(
+        [self = Ref<ScreenResult>(this)] {
+            ScreenResult* screen = self.get();
+            if (!screen) return;
+            QuizAds::SetDone();
+            screen->OnHide();
+            UIManager::Instance()->ShowScreen<ScreenInGame>();
+        },
+        position);
+}
+
+void ScreenResult::OnBtnNextLevelClick() {
+    StartNewTurn("next_level");
+}
+
+void ScreenResult::OnBtnPlayAgainClick() {
+    StartNewTurn("play_again");
+}
+
+void ScreenResult::OnBtnBackToHomeClick() {
+    PlayClick();
+    QuizAds::Interstitial(
+        [self = Ref<ScreenResult>(this)] {
+            ScreenResult* screen = self.get();
+            if (!screen) return;
+            QuizAds::SetDone();
+            screen->OnHide();
+            UIManager* ui = UIManager::Instance();
+            ui->HideScreen<ScreenInGame>();
+            ui->ShowScreen<ScreenHome>();
+        },
+        "back_home");
+}
+
+void ScreenResult::OnBtnSkipClick() {
+    PlayClick();
+    QuizAds::Interstitial(
+        [self = Ref<ScreenResult>(this)] {
+            ScreenResult* screen = self.get();
+            if (!screen) return;
+            if (VideoManger* video = screen->videoManager.get()) video->StopVideo();
+            SetShown(screen->btnSkipVideo, false);
+            screen->ShowWinContent();
+        },
+        "skip_click");
+}
+
+void ScreenResult::CloseBoards(const Ref<GameObject>& board) {
+    QuizAds::HideMRECs();
+    const bool lose = board == loseBoard;
+    PopOut(RectOf(board)).OnComplete([this, lose] {
+        if (lose) SetShown(loseBG, false);
+        SetShown(winEffect, false);
+        SetShown(winBoard, false);
+        SetShown(loseBoard, false);
+        SetShown(player, false);
+        ScreenBase::OnHide();
+    });
+}
+
+void ScreenResult::OnHide() {
+    if (Visible(winBoard))
+        CloseBoards(winBoard);
+    else if (Visible(loseBoard))
+        CloseBoards(loseBoard);
+}

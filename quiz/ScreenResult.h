@@ -1,0 +1,59 @@
+#pragma once
+
+#include "framework/ScreenBase.h"
+#include "platform/GameObject.h"
+#include "platform/Ref.h"
+
+class Button;
+class Text;
+class VideoManger;
+class VideoPlayer;
+
+// Closes a quiz turn: after a right answer the letter's clip as a reward, then the win board
+// whose count-up is stored only once it has finished; after a wrong one the lose board.
+class ScreenResult : public ScreenBase {
+  public:
+    Ref<VideoManger> videoManager;
+    Ref<GameObject> winBoard;
+    Ref<GameObject> loseBoard;
+    Ref<GameObject> player;
+    Ref<Text> txtHiddenText;
+    Ref<Text> txtNewReward;
+    Ref<Button> btnWinBackToHome;
+    Ref<Button> btnNextLevel;
+    Ref<GameObject> winEffect;
+    int medalAdd = 0;
+    Ref<GameObject> loseBG;
+    Ref<Text> txtReward;
+    Ref<Text> txtRank;
+    Ref<Button> btnPlayAgain;
+    Ref<Button> btnBackToHome;
+    Ref<Button> btnSkipVideo;
+    // Set while no win is waiting for its board, so a clip ending elsewhere (the gallery)
+    // opens nothing and stores nothing.
+    bool winContentShowed = true;
+    bool isRankUp = false;
+
+    static constexpr float kSkipDelay = 3.f;
+    static constexpr float kCountDelay = 1.f;
+    static constexpr float kCountTime = 0.5f;
+
+    void OnInit() override;
+    void OnShow() override;
+    void OnHide() override;
+
+    void ShowWithWinResult(int gainMedal);
+    void ShowWithLoseResult();
+    void OnVideoEnd(VideoPlayer* player);
+    void ShowWinContent();
+
+    void OnBtnNextLevelClick();
+    void OnBtnPlayAgainClick();
+    void OnBtnBackToHomeClick();
+    void OnBtnSkipClick();
+
+  private:
+    void StartNewTurn(const char* position);
+    void CloseBoards(const Ref<GameObject>& board);
+    bool subscribed_ = false;
+};
