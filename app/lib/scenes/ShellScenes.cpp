@@ -1,19 +1,476 @@
 #include "app/lib/scenes/ShellScenes.h"
 
-#include "app/lib/PlaceholderScene.h"
-#include "app/lib/scenes/AppManagersBuilder.h"
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
 
-// Until the shell is built the splash shows the engine's placeholder.
+#include "app/lib/App.h"
+#include "app/lib/scenes/AppManagersBuilder.h"
+#include "app/lib/scenes/ServicesViews.h"
+#include "app/lib/scenes/UiFactory.h"
+#include "content/ContentPack.h"
+#include "content/GloabalVirable.h"
+#include "drawing/DrawingAlbum.h"
+#include "drawing/DrawingBook.h"
+#include "drawing/DrawingGame.h"
+#include "drawing/PaintCanvas.h"
+#include "drawing/TimeAds.h"
+#include "framework/UIManager.h"
+#include "lessons/AutoDownloadAllVideo.h"
+#include "platform/GameObject.h"
+#include "platform/Settings.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "quiz/ButtonEffect.h"
+#include "services/PopupLoadInter.h"
+#include "shell/CaptureScene.h"
+#include "shell/GlyphieMain.h"
+#include "shell/LitmitFps.h"
+#include "shell/LoadingControl.h"
+#include "shell/TextAnim.h"
+
+namespace {
+// Pictures of the shell's own look (white shapes, tinted by the image colour).
+constexpr const char* kPill = "ui/shell/pill.png";
+constexpr const char* kBar = "ui/shell/bar.png";
+constexpr const char* kCard = "ui/shell/card.png";
+constexpr const char* kPanel = "ui/shell/panel.png";
+constexpr const char* kCircle = "ui/shell/circle.png";
+constexpr const char* kShadow = "ui/shell/shadow.png";
+constexpr const char* kShadowRound = "ui/shell/shadow_round.png";
+constexpr const char* kGradient = "ui/shell/gradient.png";
+constexpr const char* kLock = "ui/shell/lock.png";
+constexpr const char* kStar = "ui/shell/star.png";
+
+const Color kWhite(1, 1, 1);
+const Color kInk = Color::Rgb(0x2d2a4a);
+
+GameObject* SceneCanvas() {
+    GameObject* canvas = UiFactory::Layer("Canvas", nullptr);
+    canvas->AddComponent<Canvas>();
+    return canvas;
+}
+
+// A full-screen gradient from `tint` at the top to a deeper shade at the bottom, with a few
+// soft bubbles.
+void Backdrop(GameObject* parent, Color tint) {
+    Image* bg = UiFactory::Picture("imgBackground", parent, {0, 0}, {0, 0}, tint,
+                                   UiFactory::SpriteAt(kGradient));
+    bg->rectTransform()->Stretch();
+    bg->raycastTarget = false;
+    struct Bubble {
+        Vector2 pos;
+        float size;
+        float alpha;
+    };
+    const Bubble bubbles[] = {{{-420, 820}, 260, 0.14f},  {{430, 610}, 180, 0.12f},
+                              {{-470, -180}, 150, 0.10f}, {{470, -520}, 300, 0.12f},
+                              {{-300, -860}, 220, 0.10f}, {{260, 900}, 120, 0.16f}};
+    for (const Bubble& b : bubbles) {
+        Image* img = UiFactory::Picture("imgBubble", parent, b.pos, {b.size, b.size},
+                                        Color(1, 1, 1, b.alpha), UiFactory::SpriteAt(kCircle));
+        img->raycastTarget = false;
+    }
+}
+
+// A soft shadow under a rounded (or round) shape of `size` at `pos`.
+void Shadow(GameObject* parent, Vector2 pos, Vector2 size, bool round = false) {
+    Image* img = UiFactory::Picture("imgShadow", parent, pos + Vector2{0, -14}, size * 1.2f,
+                                    Color(1, 1, 1, 0.9f),
+                                    UiFactory::SpriteAt(round ? kShadowRound : kShadow));
+    img->raycastTarget = false;
+}
+
+Image* Shape(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size, Color color,
+             const char* sprite) {
+    Image* img = UiFactory::Picture(name, parent, pos, size, color, UiFactory::SpriteAt(sprite));
+    img->raycastTarget = false;
+    return img;
+}
+
+// A button whose object is a clear hit area holding its shadow, coloured body and caption,
+// so a press effect scales them all together.
+Button* FancyButton(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size,
+                    Color color, const char* sprite, const std::string& caption = "",
+                    float fontSize = 72, Color captionColor = kWhite) {
+    Image* hit = UiFactory::Picture(name, parent, pos, size, Color(1, 1, 1, 0));
+    GameObject* go = hit->gameObject();
+    Shadow(go, {0, 0}, size, std::string(sprite) == kCircle);
+    Shape("imgBody", go, {0, 0}, size, color, sprite);
+    if (!caption.empty()) UiFactory::Label("txt" + name, go, caption, fontSize, captionColor);
+    return go->AddComponent<Button>();
+}
+
+Text* Label(const std::string& name, GameObject* parent, const std::string& text, float size,
+            Color color, Vector2 pos, Vector2 box) {
+    return UiFactory::Label(name, parent, text, size, color, pos, box);
+}
+
+void AddPressEffect(Button* button, bool pulse = false) {
+    button->gameObject()->AddComponent<ButtonEffect>()->isScale = pulse;
+}
+
+// The drawing area's book, created on the first visit and kept for the run.
+void EnsureDrawingBook(const ContentPack& pack) {
+    if (DrawingBook::instance) return;
+    auto* book = GameObject::Create("DrawingBook")->AddComponent<DrawingBook>();
+    book->pages = pack.letters;
+}
+
+// "Glyphie" in bright letters of its own colour each.
+void RainbowTitle(GameObject* parent, const std::string& word, Vector2 pos, float fontSize) {
+    const Color colors[] = {Color::Rgb(0xff3b30), Color::Rgb(0xff9500), Color::Rgb(0xffcc00),
+                            Color::Rgb(0x34c759), Color::Rgb(0x32ade6), Color::Rgb(0xaf52de),
+                            Color::Rgb(0xff2d55)};
+    // Advance widths of DejaVu Sans Bold in em, for the letters of the app's name.
+    auto width = [](char c) {
+        switch (c) {
+            case 'G':
+                return 0.82f;
+            case 'l':
+            case 'i':
+                return 0.34f;
+            case 'y':
+                return 0.65f;
+            case 'p':
+            case 'h':
+                return 0.72f;
+            case 'e':
+                return 0.68f;
+            default:
+                return 0.7f;
+        }
+    };
+    float total = 0;
+    for (char c : word) total += width(c) * fontSize;
+    float x = pos.x - total / 2;
+    GameObject* title = UiFactory::Node("txtTitle", parent, {0, 0}, {0, 0});
+    title->rectTransform()->Stretch();
+    for (size_t i = 0; i < word.size(); ++i) {
+        const float w = width(word[i]) * fontSize;
+        // A deeper copy a little lower gives the letters some body.
+        Label("txtTitleShade", title, std::string(1, word[i]), fontSize, Color(0, 0, 0, 0.18f),
+              {x + w / 2 + 6, pos.y - 8}, {w * 1.6f, fontSize * 1.5f});
+        Label("txtTitle_" + std::to_string(i), title, std::string(1, word[i]), fontSize,
+              colors[i % 7], {x + w / 2, pos.y}, {w * 1.6f, fontSize * 1.5f});
+        x += w;
+    }
+}
+
+// The selection of the global state starts afresh on every visit of the menu.
+void FreshSelection(GloabalVirable* global) {
+    global->videoData = nullptr;
+    global->indexMode = 0;
+    global->videoCount = 0;
+    global->countTimeModeStory = 0;
+    global->countTimeModeDraw = 0;
+    global->gameMode = GameMode::abc_tova;
+}
+}  // namespace
+
 void ShellScenes::BuildSplash(App& app) {
     if (!AppManagersBuilder::Present()) AppManagersBuilder::Build(app);
-    PlaceholderScene::Build();
+    const ContentPack& pack = app.content();
+    GameObject* canvas = SceneCanvas();
+    Backdrop(canvas, Color::Rgb(0x8e6bff));
+
+    Shadow(canvas, {0, 360}, {440, 440}, true);
+    Shape("imgIcon", canvas, {0, 360}, {440, 440}, kWhite, "icons/icon_large.png");
+    Label("txtAppName", canvas, app.settings().GetString("displayName", "Glyphie ABC"), 112, kWhite,
+          {0, 0}, {1000, 170});
+    Label("txtTagline", canvas, "Letters \xE2\x80\xA2 Sounds \xE2\x80\xA2 Colours", 54,
+          Color(1, 1, 1, 0.9f), {0, -110}, {1000, 90});
+
+    Shape("imgBarTrack", canvas, {0, -560}, {820, 72}, Color(1, 1, 1, 0.3f), kBar);
+    Image* bar = Shape("slider", canvas, {0, -560}, {820, 72}, Color::Rgb(0xffd60a), kBar);
+    bar->fillMethod = FillMethod::Horizontal;
+    bar->fillAmount = 0;
+    Text* loading = Label("tmpLoading", canvas, "Loading", 60, kWhite, {0, -670}, {800, 100});
+    auto* anim = loading->gameObject()->AddComponent<TextAnim>();
+    anim->_contents = pack.textAnim._contents;
+    anim->_timeInterval = pack.textAnim._timeInterval;
+    auto* hidden =
+        UiFactory::Node("hiddenSlider", canvas, {0, -560}, {820, 72})->AddComponent<Slider>();
+    hidden->interactable = false;
+
+    auto* control = GameObject::Create("LoadingControl")->AddComponent<LoadingControl>();
+    control->slider = Ref<Image>(bar);
+    control->hiddenSlider = Ref<Slider>(hidden);
+    control->tmpLoading = Ref<Text>(loading);
 }
+
 void ShellScenes::BuildMain(App& app) {
     if (!AppManagersBuilder::Present()) AppManagersBuilder::Build(app);
+    const ContentPack& pack = app.content();
+    FreshSelection(AppManagersBuilder::GlobalState(app));
+
+    GameObject* canvas = SceneCanvas();
+    GameObject* menu = UiFactory::Layer("MenuLayer", canvas);
+    Backdrop(menu, Color::Rgb(0x4fc3f7));
+    RainbowTitle(menu, "Glyphie", {0, 760}, 170);
+    Label("txtSubtitle", menu, "Let's play with letters!", 58, kWhite, {0, 600}, {1000, 90});
+
+    // Three letter cards as a welcome.
+    for (int i = 0; i < 3 && i < static_cast<int>(pack.glyphies.size()); ++i) {
+        const Vector2 pos{-300.f + 300.f * i, i == 1 ? 400.f : 380.f};
+        Shadow(menu, pos, {230, 230});
+        Shape("imgCard_" + std::to_string(i), menu, pos, {230, 230}, kWhite, kCard);
+        auto* pic = UiFactory::Picture("imgLetter_" + std::to_string(i), menu, pos, {196, 196},
+                                       kWhite, pack.glyphies[static_cast<size_t>(i)]);
+        pic->raycastTarget = false;
+    }
+
+    auto* main = GameObject::Create("GlyphieMain", menu)->AddComponent<GlyphieMain>();
+    main->Glyphies = pack.glyphies;
+    main->packageId = app.settings().GetString("packageId");
+    Ref<GlyphieMain> menuRef(main);
+
+    struct Entry {
+        const char* name;
+        const char* caption;
+        uint32_t color;
+        float y;
+    };
+    const Entry entries[] = {{"btnFirstTheme", "ABC Letters", 0xff8a00, 120},
+                             {"btnSecondTheme", "Words", 0x34c759, -140},
+                             {"btnDrawing", "Draw & Colour", 0xaf52de, -400}};
+    Button* buttons[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        const Entry& e = entries[i];
+        Button* b = FancyButton(e.name, menu, {0, e.y}, {860, 220}, Color::Rgb(e.color), kPill,
+                                e.caption, 70);
+        b->gameObject()->Find(std::string("txt") + e.name)->rectTransform()->anchoredPosition = {75,
+                                                                                                 0};
+        // A letter badge on the left end of the button.
+        GameObject* go = b->gameObject();
+        Shape("imgBadge", go, {-322, 0}, {156, 156}, kWhite, kCircle);
+        const char* badge[] = {"A", "Aa", "\xE2\x9C\x8E"};  // "✎" for drawing
+        Label("txtBadge", go, badge[i], i == 1 ? 62 : 84, Color::Rgb(e.color), {-322, 4},
+              {156, 156});
+        AddPressEffect(b, i == 0);
+        buttons[i] = b;
+    }
+    // The lock of the very first visit lies over the drawing button and takes its touches.
+    GameObject* block = UiFactory::Node("objBlock", buttons[2]->gameObject(), {0, 0}, {860, 220});
+    Image* veil =
+        Shape("imgVeil", block, {0, 0}, {860, 220}, Color(0.15f, 0.1f, 0.3f, 0.55f), kPill);
+    veil->raycastTarget = true;
+    // The lock takes the badge's place.
+    Shape("imgLockBadge", block, {-322, 0}, {156, 156}, kWhite, kCircle);
+    Shape("imgLock", block, {-322, 4}, {80, 100}, Color::Rgb(0x7a3aa8), kLock);
+    main->btnDrawing = Ref<Button>(buttons[2]);
+    main->objBlock = Ref<GameObject>(block);
+
+    Button* rate =
+        FancyButton("btnRate", menu, {-170, -680}, {190, 190}, Color::Rgb(0xffcc00), kCircle);
+    Shape("imgStar", rate->gameObject(), {0, 4}, {110, 110}, kWhite, kStar);
+    Label("txtRate", menu, "Rate us", 46, kWhite, {-170, -820}, {300, 70});
+    Button* more = FancyButton("btnMore", menu, {170, -680}, {190, 190}, Color::Rgb(0xff5fa2),
+                               kCircle, "\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2", 64);
+    Label("txtMore", menu, "More", 46, kWhite, {170, -820}, {300, 70});
+    AddPressEffect(rate);
+    AddPressEffect(more);
+
+    // The loading view: a big random letter while the next scene opens.
+    GameObject* loadingView = UiFactory::Layer("objLoading", canvas);
+    Backdrop(loadingView, Color::Rgb(0xffb340));
+    Image* loadingHit = loadingView->AddComponent<Image>();
+    loadingHit->color = Color(1, 1, 1, 0);  // takes the touches meant for the menu beneath
+    Shadow(loadingView, {0, 160}, {640, 640});
+    Shape("imgLoadingCard", loadingView, {0, 160}, {640, 640}, kWhite, kCard);
+    auto* glyph = UiFactory::Picture("LoadingGlyphieImage", loadingView, {0, 160}, {560, 560},
+                                     kWhite, pack.glyphies.empty() ? nullptr : pack.glyphies[0]);
+    glyph->raycastTarget = false;
+    Text* loadingText =
+        Label("txtLoading", loadingView, "Loading", 84, kWhite, {0, -380}, {900, 130});
+    auto* anim = loadingText->gameObject()->AddComponent<TextAnim>();
+    anim->_contents = pack.textAnim._contents;
+    anim->_timeInterval = pack.textAnim._timeInterval;
+    loadingView->SetActive(false);
+    main->LoadingGlyphieImage = Ref<Image>(glyph);
+    main->objLoading = Ref<GameObject>(loadingView);
+
+    // The buttons' bindings: the menu's handler, and for the ways out the loading view.
+    Ref<GameObject> loadingRef(loadingView);
+    auto showLoading = [loadingRef] {
+        if (GameObject* v = loadingRef.get()) v->SetActive(true);
+    };
+    buttons[0]->AddListener([menuRef] {
+        if (menuRef) menuRef->PlayFristTheme();
+    });
+    buttons[0]->AddListener(showLoading);
+    buttons[1]->AddListener([menuRef] {
+        if (menuRef) menuRef->PlaySecondTheme();
+    });
+    buttons[1]->AddListener(showLoading);
+    buttons[2]->AddListener([menuRef] {
+        if (menuRef) menuRef->PlayDrawing();
+    });
+    buttons[2]->AddListener(showLoading);
+    rate->AddListener([menuRef] {
+        if (menuRef) menuRef->Rate();
+    });
+    more->AddListener([menuRef] {
+        if (menuRef) menuRef->More();
+    });
+
+    // Popups over the menu: the loading-ad popup and the services' panels.
+    GameObject* popupLayer = UiFactory::Layer("PopupLayer", canvas);
+    CanvasGroup* popupGroup = UiFactory::View("PopupLoadInter", popupLayer);
+    auto* popup = popupGroup->gameObject()->AddComponent<PopupLoadInter>();
+    popup->canvasGroup = Ref<CanvasGroup>(popupGroup);
+    popupGroup->alpha = 0;  // hidden from the first picture on
+    popupGroup->blocksRaycasts = popupGroup->interactable = false;
+    GameObject* content = UiFactory::Node("content", popupGroup->gameObject(), {0, 0}, {700, 300});
+    Shape("imgBoard", content, {0, 0}, {700, 300}, kWhite, kPanel);
+    Label("txtPopupLoading", content, "Loading...", 64, kInk, {0, 0}, {640, 200});
+    popup->content = Ref<GameObject>(content);
+    auto* ui = GameObject::Create("UIManager")->AddComponent<UIManager>();
+    ui->arrPopups.push_back(Ref<PopupBase>(popup));
+    ServicesViews::AddToMain(app, popupLayer, ui);
+
+    GameObject* helpers = GameObject::Create("MainHelpers");
+    helpers->AddComponent<LitmitFps>();
+    helpers->AddComponent<AutoDownloadAllVideo>();
+    helpers->AddComponent<CaptureScene>();
 }
+
 void ShellScenes::BuildAlbum(App& app) {
     if (!AppManagersBuilder::Present()) AppManagersBuilder::Build(app);
+    const ContentPack& pack = app.content();
+    EnsureDrawingBook(pack);
+
+    GameObject* canvas = SceneCanvas();
+    Backdrop(canvas, Color::Rgb(0xff7eb6));
+    auto* album = GameObject::Create("DrawingAlbum", canvas)->AddComponent<DrawingAlbum>();
+
+    Button* back = FancyButton("btnBack", canvas, {-430, 810}, {150, 150}, Color::Rgb(0xff9500),
+                               kCircle, "\xE2\x86\x90", 84);  // "←"
+    AddPressEffect(back);
+    album->btnBack = Ref<Button>(back);
+    Label("txtTitle", canvas, "Colouring Book", 80, kWhite, {70, 810}, {800, 150});
+    Label("txtHint", canvas, "Pick a letter to colour!", 50, Color(1, 1, 1, 0.92f), {0, 680},
+          {1000, 80});
+
+    constexpr int kColumns = 5;
+    constexpr float kStepX = 205, kStepY = 235, kTop = 520, kTile = 190;
+    const int count = static_cast<int>(pack.letters.size());
+    for (int i = 0; i < count; ++i) {
+        const LetterData& letter = pack.letters[static_cast<size_t>(i)];
+        const int row = i / kColumns, col = i % kColumns;
+        // A short last row sits in the middle.
+        const int inRow = std::min(kColumns, count - row * kColumns);
+        const Vector2 pos{(col - (inRow - 1) / 2.f) * kStepX, kTop - row * kStepY};
+        Button* tile = FancyButton("PageItem_" + std::to_string(i), canvas, pos, {kTile, kTile},
+                                   letter.color, kCard);
+        auto* page = UiFactory::Picture("imgPage", tile->gameObject(), {0, 0}, {156, 156}, kWhite,
+                                        letter.drawingPage);
+        page->raycastTarget = false;
+        GameObject* mark = UiFactory::Node("imgPainted", tile->gameObject(), {72, 72}, {64, 64});
+        mark->SetActive(false);  // the album shows it for pages painted in this run
+        auto* markBg = mark->AddComponent<Image>();
+        markBg->sprite = UiFactory::SpriteAt(kCircle);
+        markBg->color = Color::Rgb(0xffcc00);
+        markBg->raycastTarget = false;
+        Shape("imgStar", mark, {0, 2}, {42, 42}, kWhite, kStar);
+        AddPressEffect(tile);
+        album->pageButtons.push_back(Ref<Button>(tile));
+        album->paintedMarks.push_back(Ref<GameObject>(mark));
+    }
 }
+
 void ShellScenes::BuildGame(App& app) {
     if (!AppManagersBuilder::Present()) AppManagersBuilder::Build(app);
+    const ContentPack& pack = app.content();
+    EnsureDrawingBook(pack);
+
+    GameObject* canvas = SceneCanvas();
+    Backdrop(canvas, Color::Rgb(0x5ac8fa));
+    auto* game = GameObject::Create("DrawingGame", canvas)->AddComponent<DrawingGame>();
+    GameObject::Create("TimeAds")->AddComponent<TimeAds>();
+
+    Button* album = FancyButton("btnAlbum", canvas, {-430, 820}, {150, 150}, Color::Rgb(0xff9500),
+                                kCircle, "\xE2\x86\x90", 84);  // "←"
+    AddPressEffect(album);
+    game->btnAlbum = Ref<Button>(album);
+    Shadow(canvas, {70, 820}, {700, 130});
+    Image* pill = Shape("imgLetter", canvas, {70, 820}, {700, 130}, Color::Rgb(0xff3b30), kPill);
+    game->imgLetter = Ref<Image>(pill);
+    game->txtPage = Ref<Text>(Label("txtPage", canvas, "", 66, kWhite, {70, 820}, {660, 120}));
+
+    // The page: a white card with the canvas on it.
+    Shadow(canvas, {0, 190}, {1000, 1000});
+    Shape("imgPaper", canvas, {0, 190}, {1000, 1000}, kWhite, kCard);
+    GameObject* paint = UiFactory::Node("PaintCanvas", canvas, {0, 190}, {880, 880});
+    auto* raw = paint->AddComponent<RawImage>();
+    auto* canvasPainter = paint->AddComponent<PaintCanvas>();
+    canvasPainter->rawImage = Ref<RawImage>(raw);
+    game->canvas = Ref<PaintCanvas>(canvasPainter);
+
+    struct Tool {
+        const char* name;
+        const char* glyph;
+        uint32_t color;
+        Ref<Button>* slot;
+    };
+    const Tool tools[] = {{"btnPrev", "\xE2\x97\x80", 0x32ade6, &game->btnPrev},      // "◀"
+                          {"btnUndo", "\xE2\x86\xB6", 0xff9500, &game->btnUndo},      // "↶"
+                          {"btnDelete", "\xE2\x9C\x96", 0xff3b30, &game->btnDelete},  // "✖"
+                          {"btnRedo", "\xE2\x86\xB7", 0xff9500, &game->btnRedo},      // "↷"
+                          {"btnNext", "\xE2\x96\xB6", 0x32ade6, &game->btnNext}};     // "▶"
+    for (int i = 0; i < 5; ++i) {
+        const Tool& t = tools[i];
+        Button* b = FancyButton(t.name, canvas, {-424.f + 212.f * i, -440}, {164, 164},
+                                Color::Rgb(t.color), kCircle, t.glyph, 80);
+        b->gameObject()->AddComponent<CanvasGroup>();  // dims the tool while it cannot act
+        AddPressEffect(b);
+        *t.slot = Ref<Button>(b);
+    }
+
+    const uint32_t palette[] = {0xff3b30, 0xff9500, 0xffcc00, 0x34c759, 0x007aff, 0xaf52de};
+    for (int i = 0; i < 6; ++i) {
+        const Vector2 pos{-425.f + 170.f * i, -670};
+        Image* hit = UiFactory::Picture("btnColor_" + std::to_string(i), canvas, pos, {160, 160},
+                                        Color(1, 1, 1, 0));
+        GameObject* go = hit->gameObject();
+        GameObject* ring =
+            Shape("imgSelected", go, {0, 0}, {164, 164}, kWhite, kCircle)->gameObject();
+        Shadow(go, {0, 0}, {128, 128}, true);
+        Shape("imgColor", go, {0, 0}, {128, 128}, Color::Rgb(palette[i]), kCircle);
+        Button* b = go->AddComponent<Button>();
+        AddPressEffect(b);
+        game->colorButtons.push_back(Ref<Button>(b));
+        game->colorMarks.push_back(Ref<GameObject>(ring));
+        game->colors.push_back(Color::Rgb(palette[i]));
+    }
+    Label("txtHint", canvas, "Pick a colour and paint!", 50, Color(1, 1, 1, 0.92f), {0, -830},
+          {1000, 80});
+
+    // The delete confirmation, over everything.
+    CanvasGroup* popup = UiFactory::View("PopupDelete", canvas);
+    Image* dim = popup->gameObject()->AddComponent<Image>();
+    dim->color = Color(0.1f, 0.05f, 0.2f, 0.55f);
+    GameObject* board = UiFactory::Node("boardDelete", popup->gameObject(), {0, 100}, {840, 620});
+    Shadow(board, {0, 0}, {840, 620});
+    Shape("imgBoard", board, {0, 0}, {840, 620}, kWhite, kPanel);
+    Label("txtDeleteTitle", board, "Start again?", 80, kInk, {0, 170}, {760, 120});
+    Label("txtDeleteText", board, "Your colours on this page will go away.", 44,
+          Color::Rgb(0x6b6790), {0, 60}, {760, 100});
+    Button* yes = FancyButton("btnDeleteYes", board, {-190, -150}, {320, 150}, Color::Rgb(0xff3b30),
+                              kPill, "Yes", 68);
+    Button* no = FancyButton("btnDeleteNo", board, {190, -150}, {320, 150}, Color::Rgb(0x34c759),
+                             kPill, "No", 68);
+    AddPressEffect(yes);
+    AddPressEffect(no);
+    game->popupDelete = Ref<CanvasGroup>(popup);
+    game->boardDelete = Ref<GameObject>(board);
+    game->btnDeleteYes = Ref<Button>(yes);
+    game->btnDeleteNo = Ref<Button>(no);
 }

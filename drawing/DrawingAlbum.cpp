@@ -1,0 +1,41 @@
+#include "drawing/DrawingAlbum.h"
+
+#include "drawing/DrawingBook.h"
+#include "drawing/DrawingSound.h"
+#include "framework/FrameWorkUtility.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/KeyValueStore.h"
+#include "platform/SceneManager.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/InputSystem.h"
+
+void DrawingAlbum::Start() {
+    for (size_t i = 0; i < pageButtons.size(); ++i) {
+        const int index = static_cast<int>(i);
+        FrameWorkUtility::Bind(pageButtons[i], [this, index] { OpenPage(index); });
+    }
+    FrameWorkUtility::Bind(btnBack, [this] { Back(); });
+    DrawingBook* book = DrawingBook::instance.get();
+    for (size_t i = 0; i < paintedMarks.size(); ++i)
+        if (GameObject* mark = paintedMarks[i].get())
+            mark->SetActive(book && book->IsPainted(static_cast<int>(i)));
+}
+
+void DrawingAlbum::Update() {
+    if (Engine::Current()->input().GetKeyDown(KeyCode::Escape)) Back();
+}
+
+void DrawingAlbum::OpenPage(int index) {
+    DrawingSound::Click();
+    if (DrawingBook* book = DrawingBook::instance.get()) book->currentPage = book->Wrap(index);
+    SceneManager::LoadScene("Game");
+}
+
+void DrawingAlbum::Back() {
+    DrawingSound::Click();
+    KeyValueStore& store = Engine::Current()->store();
+    store.SetInt(kRateKey, store.GetInt(kRateKey, 0) + 1);
+    store.Flush();
+    SceneManager::LoadScene("Main");
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Ref.h"
+
+class Button;
+class GameObject;
+
+// The page picker of the drawing area: a tile per letter page and the way back to the menu.
+class DrawingAlbum : public Component {
+  public:
+    std::vector<Ref<Button>> pageButtons;       // one per page of the book, in order
+    std::vector<Ref<GameObject>> paintedMarks;  // shown on the tiles of painted pages
+    Ref<Button> btnBack;
+
+    void Start() override;
+    void Update() override;
+
+    void OpenPage(int index);
+    // Raises the stored "rate" counter and goes back to the main menu.
+    void Back();
+
+    static constexpr const char* kRateKey = "rate";
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "content/LetterData.h"
+#include "drawing/PaintHistory.h"
+#include "platform/Component.h"
+#include "platform/Ref.h"
+
+// The colouring book the album and the canvas share for the whole run: its letter pages, the
+// page the child picked and what was painted on each page.
+class DrawingBook : public Component {
+  public:
+    static inline Ref<DrawingBook> instance;
+
+    std::vector<LetterData> pages;
+    int currentPage = 0;
+
+    // The first book registers itself and survives scene changes; a later one removes itself.
+    void Awake() override;
+    void OnDestroy() override;
+
+    int PageCount() const { return static_cast<int>(pages.size()); }
+    const LetterData* Page(int index) const;
+    // The painting of a page, created empty on first use.
+    std::shared_ptr<PaintHistory> PaintingOf(int index);
+    bool IsPainted(int index) const;
+    // `index` wrapped into the page range (0 when there are no pages).
+    int Wrap(int index) const;
+
+  private:
+    std::map<int, std::shared_ptr<PaintHistory>> paintings_;
+};

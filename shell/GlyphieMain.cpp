@@ -1,0 +1,79 @@
+#include "shell/GlyphieMain.h"
+
+#include "content/GloabalVirable.h"
+#include "framework/AudioManager.h"
+#include "framework/UIManager.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/KeyValueStore.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/SceneManager.h"
+#include "platform/Time.h"
+#include "platform/UrlOpener.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "services/PopupLoadInter.h"
+
+void GlyphieMain::Start() {
+    Engine* engine = Engine::Current();
+    KeyValueStore& store = engine->store();
+    // The drawing area stays locked during the very first visit of the menu only.
+    const bool firstStart = !store.HasKey(kFirstAppKey);
+    if (firstStart) store.SetInt(kFirstAppKey, 0);
+    if (Button* b = btnDrawing.get()) b->interactable = !firstStart;
+    if (GameObject* block = objBlock.get()) block->SetActive(firstStart);
+
+    if (Image* img = LoadingGlyphieImage.get(); img && !Glyphies.empty())
+        img->sprite = Glyphies[static_cast<size_t>(
+            engine->random().Range(0, static_cast<int>(Glyphies.size())))];
+}
+
+void GlyphieMain::PlayFristTheme() {
+    if (GloabalVirable* g = GloabalVirable::instance.get()) g->gameMode = GameMode::abc_tova;
+    PlayStory();
+}
+
+void GlyphieMain::PlaySecondTheme() {
+    if (GloabalVirable* g = GloabalVirable::instance.get()) g->gameMode = GameMode::words;
+    PlayStory();
+}
+
+void GlyphieMain::PlayStory() {
+    KeyValueStore& store = Engine::Current()->store();
+    if (!store.HasKey(kPlayClickKey)) store.SetInt(kPlayClickKey, 0);
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySound(AudioType::Click);
+    if (GloabalVirable* g = GloabalVirable::instance.get()) g->countTimeModeStory = Time::time();
+    StartCoroutine(LoadSceneLater("Story", 0.1f));
+}
+
+void GlyphieMain::PlayDrawing() {
+    if (GloabalVirable* g = GloabalVirable::instance.get()) g->countTimeModeDraw = Time::time();
+    Ref<GlyphieMain> self(this);
+    auto openAlbum = [self] {
+        if (GlyphieMain* menu = self.get())
+            menu->StartCoroutine(menu->LoadSceneLater("Album", 0.1f));
+    };
+    UIManager* ui = UIManager::Instance();
+    if (auto* popup = ui ? ui->ShowPopup<PopupLoadInter>() : nullptr) {
+        popup->ShowLoadAds(openAlbum);
+    } else {
+        // A menu without the loading popup still opens the drawing area.
+        openAlbum();
+    }
+}
+
+std::string GlyphieMain::StorePageUrl() const {
+    return "market://details?id=" + packageId;
+}
+
+void GlyphieMain::Rate() {
+    const std::string url = StorePageUrl();
+    Log::Info("Rate: " + url);
+    UrlOpener::OpenURL(url);
+}
+
+Routine GlyphieMain::LoadSceneLater(std::string scene, float delay) {
+    co_await Wait(delay);
+    SceneManager::LoadScene(scene);
+}

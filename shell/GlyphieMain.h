@@ -1,0 +1,46 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Ref.h"
+#include "platform/Routine.h"
+
+class Button;
+class GameObject;
+class Image;
+struct Sprite;
+
+// The main menu: the two lesson themes, the drawing area (locked on the very first visit),
+// the store page and the loading view's random letter.
+class GlyphieMain : public Component {
+  public:
+    Ref<Button> btnDrawing;
+    Ref<GameObject> objBlock;
+    Ref<Image> LoadingGlyphieImage;
+    std::vector<std::shared_ptr<Sprite>> Glyphies;
+    Ref<GameObject> objLoading;  // the loading view (shown by the buttons' own bindings)
+
+    // The app's package identifier (from the settings), for the store page.
+    std::string packageId;
+
+    void Start() override;
+
+    void PlayFristTheme();
+    void PlaySecondTheme();
+    void PlayStory();
+    void PlayDrawing();
+    void Rate();
+    void More() {}
+
+    // "market://details?id=" + the package identifier.
+    std::string StorePageUrl() const;
+
+    static constexpr const char* kFirstAppKey = "first_app";
+    static constexpr const char* kPlayClickKey = "play_click";
+
+  private:
+    Routine LoadSceneLater(std::string scene, float delay);
+};

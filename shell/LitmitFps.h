@@ -1,0 +1,11 @@
+#pragma once
+
+#include "platform/Component.h"
+
+// Caps the frame rate (vertical sync off).
+class LitmitFps : public Component {
+  public:
+    int targetFrameRate = 60;
+
+    void Start() override;
+};
