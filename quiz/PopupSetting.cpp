@@ -4,6 +4,7 @@
 #include "framework/AudioManager.h"
 #include "framework/DataManager.h"
 #include "framework/FrameWorkUtility.h"
+#include "lessons/BackgroundMusic.h"
 #include "platform/Engine.h"
 #include "platform/Haptics.h"
 #include "platform/audio/AudioSource.h"
@@ -53,6 +54,9 @@ Routine PopupSetting::IELoadUserSetting() {
 void PopupSetting::ApplyMusic(bool isOn) {
     if (AudioManager* audio = AudioManager::Instance()) audio->SetMusic(isOn);
     if (AudioSource* video = videoPlayerSource.get()) video->mute = !isOn;
+    // The lesson music has its own source; a child who turns music off expects silence there too.
+    if (BackgroundMusic* music = BackgroundMusic::instance.get())
+        if (AudioSource* source = music->AudioCompunent.get()) source->mute = !isOn;
 }
 
 void PopupSetting::ApplyVibration(bool isOn) {

@@ -12,6 +12,7 @@
 #include "content/DataUser.h"
 #include "framework/AudioManager.h"
 #include "framework/DataManager.h"
+#include "lessons/BackgroundMusic.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Haptics.h"
@@ -138,7 +139,7 @@ bool OnOff(const YAML::Node& n, bool* out, std::string* error) {
 }
 
 // `assertSound: {music: off, effects: on, video: off, haptics: on}`: what the switches have
-// done to the sound manager, the clip player's sound and the haptics switch.
+// done to the sound manager, the clip player's sound, the lesson music and the haptics switch.
 std::string AssertSound(FlowRunner& runner, const YAML::Node& v) {
     if (!v.IsMap()) return "takes a map, e.g. {music: off, video: off}";
     for (auto kv : v) {
@@ -160,6 +161,11 @@ std::string AssertSound(FlowRunner& runner, const YAML::Node& v) {
             PopupSetting* popup = runner.engine().FindObjectOfType<PopupSetting>(true);
             AudioSource* source = popup ? popup->videoPlayerSource.get() : nullptr;
             if (!source) return "the settings have no clip sound source";
+            have = !source->mute;
+        } else if (what == "lessonMusic") {
+            BackgroundMusic* music = BackgroundMusic::instance.get();
+            AudioSource* source = music ? music->AudioCompunent.get() : nullptr;
+            if (!source) return "there is no lesson music";
             have = !source->mute;
         } else if (what == "haptics") {
             have = runner.engine().haptics().Enabled();
