@@ -1,23 +1,57 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <optional>
+#include <string>
 
 #include "platform/Component.h"
 #include "platform/Ref.h"
+#include "platform/services/AdTypes.h"
 
-// The app-open ad controller, one for the whole run.
+class ISecondAdSdk;
+class IAppOpenAdObject;
+
+// The app-open ad of the second ad SDK: shown once when the loading screen has finished and
+// on every return to the foreground, unless switched off remotely ("appOpenAds" = 0) or
+// another ad is on screen (ResumeFromAds). Its SDK events are handed to the main thread.
 class AppOpenAdManager : public Component {
   public:
     static inline Ref<AppOpenAdManager> instance;
+    static inline std::function<void()> actionFullAds;
+    // Ads on return to the foreground are enabled.
+    static inline bool ConfigResumeApp = true;
+    // Another format's ad is on screen: no app-open ad on return.
+    static inline bool ResumeFromAds = false;
 
+    std::shared_ptr<ISecondAdSdk> sdk;
+    // The one ad unit, carried three times.
+    std::string ID_TIER_1, ID_TIER_2, ID_TIER_3;
+
+    std::shared_ptr<IAppOpenAdObject> ad;
+    bool isShowingAd = false;
+    int tierIndex = 1;
     // While true, a return to the foreground shows no app-open ad.
     bool isStart = true;
     // Set when the loading screen has finished; nothing reads it.
     bool isFirstOpen = false;
 
+    bool IsAdAvailable() const { return ad != nullptr; }
+
     void Awake() override;
     void OnDestroy() override;
+    void OnApplicationPause(bool paused) override;
 
-    // `actionDone` runs exactly once: at once when no app-open ad is shown.
+    // `actionDone` runs exactly once: at once when no app-open ad is shown, else at the first
+    // of the shown ad's paid, dismissed or failed-to-present events.
     void ShowAdIfAvailable(std::function<void()> actionDone);
+    void LoadAd();
+
+  private:
+    void OnAdLoaded(std::shared_ptr<IAppOpenAdObject> loaded, std::optional<AdError> error);
+    void HandlePresented();
+    void HandlePaid(const AdValue& value);
+    void HandleDismissed();
+    void HandleFailedToPresent(const AdError& error);
+    bool registered_ = false;
 };

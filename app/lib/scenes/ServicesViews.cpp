@@ -1,6 +1,111 @@
 #include "app/lib/scenes/ServicesViews.h"
 
-#include "app/lib/scenes/StoryContext.h"
+#include <string>
 
-void ServicesViews::AddToStory(StoryContext& /*ctx*/) {}
-void ServicesViews::AddToMain(App& /*app*/, GameObject* /*popupLayer*/, UIManager* /*ui*/) {}
+#include "app/lib/App.h"
+#include "app/lib/scenes/StoryContext.h"
+#include "app/lib/scenes/UiFactory.h"
+#include "framework/UIManager.h"
+#include "platform/GameObject.h"
+#include "platform/services/LocalDevice.h"
+#include "platform/services/LocalReview.h"
+#include "platform/services/LocalServices.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "services/PopupInternetConnection.h"
+#include "services/RateUs.h"
+#include "services/ReviewClient.h"
+
+namespace {
+constexpr Color kInk = Color::Rgb(0x2b2d42);
+constexpr Color kMuted = Color::Rgb(0x6b6f85);
+constexpr Color kCream = Color::Rgb(0xfff8e7);
+constexpr Color kGreen = Color::Rgb(0x43a047);
+constexpr Color kIndigo = Color::Rgb(0x5c6bc0);
+constexpr Color kDim = Color(0.05f, 0.06f, 0.15f, 0.6f);
+
+std::shared_ptr<Sprite> Shape(const std::string& name) {
+    return UiFactory::SpriteAt("ui/services/" + name + ".png");
+}
+
+// A rounded button with a centred caption.
+Button* PillButton(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size,
+                   Color color, const std::string& caption, float fontSize) {
+    Button* b = UiFactory::MakeButton(name, parent, pos, size, color, caption, fontSize);
+    b->gameObject()->GetComponent<Image>()->sprite = Shape("pill");
+    return b;
+}
+
+void AddRateUs(GameObject* layer, UIManager* ui, const std::shared_ptr<LocalServices>& local) {
+    CanvasGroup* group = UiFactory::View("RateUs", layer);
+    GameObject* root = group->gameObject();
+    root->AddComponent<Image>()->color = kDim;  // the dim backdrop takes stray taps
+    auto* popup = root->AddComponent<RateUs>();
+    popup->canvasGroup = Ref<CanvasGroup>(group);
+
+    // Above the rectangle ad, which takes the bottom of the screen while the popup is up.
+    Image* board = UiFactory::Picture("board", root, {0, 340}, {920, 820}, kCream, Shape("board"));
+    GameObject* b = board->gameObject();
+    popup->board = Ref<RectTransform>(b->rectTransform());
+    UiFactory::Label("txtTitle", b, "Enjoying Glyphie ABC?", 62, kInk, {0, 300}, {840, 90});
+    UiFactory::Label("txtMessage", b, "Tap a star to rate us!", 46, kMuted, {0, 215}, {840, 70});
+    popup->goldStar = Shape("star_gold");
+    popup->silverStar = Shape("star_silver");
+    for (int i = 0; i < 5; ++i) {
+        Image* star = UiFactory::Picture("Star_" + std::to_string(i), b, {-330.f + 165.f * i, 50},
+                                         {160, 160}, Color(1, 1, 1), popup->silverStar);
+        popup->imgArray.push_back(Ref<Image>(star));
+        popup->btnArray.push_back(Ref<Button>(star->gameObject()->AddComponent<Button>()));
+    }
+    popup->btnRate =
+        Ref<Button>(PillButton("btnRate", b, {0, -210}, {560, 160}, kGreen, "Rate", 68));
+    Button* close = UiFactory::MakeButton("btnClose", b, {400, 350}, {110, 110}, kIndigo, "X", 56);
+    close->gameObject()->GetComponent<Image>()->sprite = Shape("circle");
+    popup->btnClose = Ref<Button>(close);
+
+    auto* review = GameObject::Create("ReviewClient", root)->AddComponent<ReviewClient>();
+    if (local) {
+        review->reviewManager = local->review;
+        review->device = local->device;
+    }
+    popup->reviewClient = Ref<ReviewClient>(review);
+    if (ui) ui->arrPopups.push_back(Ref<PopupBase>(popup));
+}
+
+void AddInternetPanel(GameObject* layer, const std::shared_ptr<LocalServices>& local) {
+    GameObject* root = UiFactory::Layer("PopupInternetConnection", layer);
+    auto* panel = root->AddComponent<PopupInternetConnection>();
+    if (local) panel->device = local->device;
+
+    GameObject* content = UiFactory::Layer("contentGO", root);
+    content->AddComponent<Image>()->color = kDim;  // nothing under the panel takes taps
+    panel->contentGO = Ref<GameObject>(content);
+    // Clear of the bottom of the screen, where a rectangle ad may be showing.
+    Image* board =
+        UiFactory::Picture("board", content, {0, 330}, {880, 820}, kCream, Shape("board"));
+    GameObject* b = board->gameObject();
+    Image* badge =
+        UiFactory::Picture("imgBadge", b, {0, 250}, {240, 240}, kIndigo, Shape("circle"));
+    UiFactory::Picture("imgNoWifi", badge->gameObject(), {0, -6}, {170, 170}, Color(1, 1, 1),
+                       Shape("no_wifi"));
+    UiFactory::Label("txtTitle", b, "No internet connection", 56, kInk, {0, 60}, {840, 90});
+    UiFactory::Label("txtMessage", b,
+                     "Connect to Wi-Fi or mobile data to keep playing with the letters.", 42,
+                     kMuted, {0, -60}, {760, 130});
+    panel->btnOk =
+        Ref<Button>(PillButton("btnOk", b, {0, -260}, {560, 160}, kIndigo, "Wi-Fi settings", 58));
+}
+}  // namespace
+
+void ServicesViews::AddToStory(StoryContext& ctx) {
+    auto local = LocalServices::Current();
+    AddRateUs(ctx.popupLayer, ctx.ui, local);
+    AddInternetPanel(ctx.overlayLayer ? ctx.overlayLayer : ctx.popupLayer, local);
+}
+
+void ServicesViews::AddToMain(App& /*app*/, GameObject* popupLayer, UIManager* /*ui*/) {
+    AddInternetPanel(popupLayer, LocalServices::Current());
+}

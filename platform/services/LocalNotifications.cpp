@@ -1,0 +1,116 @@
+#include "platform/services/LocalNotifications.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "platform/Files.h"
+#include "platform/Log.h"
+
+using Json = nlohmann::ordered_json;
+
+LocalNotifications::LocalNotifications(std::string path, bool openedFromNotification)
+    : path_(std::move(path)), openedFromNotification_(openedFromNotification) {
+    Load();
+}
+
+void LocalNotifications::Load() {
+    auto text = Files::ReadAllBytes(path_);
+    if (!text) return;
+    Json doc = Json::parse(*text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        Log::Error("Notifications: " + path_ + " does not parse; starting with none pending");
+        return;
+    }
+    try {
+        for (const auto& c : doc.value("channels", Json::array()))
+            channels_.push_back({c.at("id").get<std::string>(), c.at("name").get<std::string>(),
+                                 c.at("description").get<std::string>()});
+        for (const auto& n : doc.value("pending", Json::array())) {
+            PendingNotification p;
+            p.id = n.at("id").get<int>();
+            p.title = n.at("title").get<std::string>();
+            p.body = n.at("body").get<std::string>();
+            p.group = n.at("channel").get<std::string>();
+            auto when = LocalClock::ParseIso(n.at("deliveryTime").get<std::string>());
+            if (!when) continue;
+            p.deliveryTime = *when;
+            p.smallIcon = n.value("smallIcon", "");
+            p.largeIcon = n.value("largeIcon", "");
+            if (n.contains("badgeNumber")) p.badgeNumber = n["badgeNumber"].get<int>();
+            pending_.push_back(std::move(p));
+            nextId_ = std::max(nextId_, pending_.back().id + 1);
+        }
+        nextId_ = std::max(nextId_, doc.value("nextId", 1));
+    } catch (const std::exception& e) {
+        Log::Error("Notifications: " + path_ + ": " + e.what());
+        channels_.clear();
+        pending_.clear();
+    }
+}
+
+bool LocalNotifications::Save(std::string* error) {
+    Json doc;
+    doc["channels"] = Json::array();
+    for (const auto& c : channels_)
+        doc["channels"].push_back({{"id", c.id}, {"name", c.name}, {"description", c.description}});
+    doc["pending"] = Json::array();
+    for (const auto& p : pending_) {
+        Json n;
+        n["id"] = p.id;
+        n["title"] = p.title;
+        n["body"] = p.body;
+        n["channel"] = p.group;
+        n["deliveryTime"] = LocalClock::ToIso(p.deliveryTime);
+        n["smallIcon"] = p.smallIcon;
+        n["largeIcon"] = p.largeIcon;
+        if (p.badgeNumber) n["badgeNumber"] = *p.badgeNumber;
+        doc["pending"].push_back(std::move(n));
+    }
+    doc["nextId"] = nextId_;
+    std::string why;
+    if (Files::WriteAllBytes(path_, doc.dump(2) + "\n", &why)) return true;
+    if (error) *error = path_ + ": " + why;
+    return false;
+}
+
+void LocalNotifications::Initialize(const std::vector<NotificationChannel>& channels) {
+    for (const auto& c : channels) {
+        auto known = std::find_if(channels_.begin(), channels_.end(),
+                                  [&](const NotificationChannel& k) { return k.id == c.id; });
+        if (known == channels_.end()) channels_.push_back(c);
+    }
+    std::string why;
+    if (!Save(&why)) Log::Error("Notifications: " + why);
+}
+
+std::optional<int> LocalNotifications::ScheduleNotification(const PendingNotification& notification,
+                                                            std::string* error) {
+    if (!notification.deliveryTime.IsValid()) {
+        if (error) *error = "the delivery time is not a valid date";
+        return std::nullopt;
+    }
+    PendingNotification p = notification;
+    p.id = nextId_++;
+    pending_.push_back(p);
+    if (!Save(error)) {
+        pending_.pop_back();
+        return std::nullopt;
+    }
+    return p.id;
+}
+
+void LocalNotifications::CancelAllNotifications() {
+    pending_.clear();
+    std::string why;
+    if (!Save(&why)) Log::Error("Notifications: " + why);
+}
+
+void LocalNotifications::CancelNotification(int id) {
+    std::erase_if(pending_, [id](const PendingNotification& p) { return p.id == id; });
+    std::string why;
+    if (!Save(&why)) Log::Error("Notifications: " + why);
+}
+
+void LocalNotifications::ClearShownNotifications() {
+    Log::Info("Notifications: the tray was cleared");
+}

@@ -1,0 +1,7 @@
+#include "platform/services/ServiceTicker.h"
+
+#include "platform/services/ServiceScheduler.h"
+
+void ServiceTicker::Update() {
+    if (scheduler) scheduler->Tick();
+}

@@ -1,0 +1,564 @@
+#include "platform/services/SimulatedAdNetwork.h"
+
+#include <atomic>
+#include <cctype>
+
+#include "platform/Log.h"
+#include "platform/services/IDevice.h"
+#include "platform/services/ServiceScheduler.h"
+#include "platform/services/WorkerThread.h"
+
+using Kind = AdOverlay::Kind;
+
+namespace {
+const AdError kNotInitialised{-5601, "The SDK is not initialised"};
+const AdError kNotReady{-24, "No ad is ready for this ad unit"};
+const AdError kShowFailed{-4205, "The ad could not be shown"};
+const AdError kBusy{-23, "Another ad is on screen"};
+
+void LogClick() {
+    Log::Info("Ad clicked: the advertiser's page would open");
+}
+}  // namespace
+
+// The second SDK's interstitial object. Its events are raised from the worker thread.
+class SimulatedAdNetwork::BackupInterstitial
+    : public IInterstitialAdObject,
+      public std::enable_shared_from_this<SimulatedAdNetwork::BackupInterstitial> {
+  public:
+    BackupInterstitial(std::weak_ptr<SimulatedAdNetwork> network, std::string unit)
+        : network_(std::move(network)), unit_(std::move(unit)) {}
+
+    void LoadAd() override {
+        auto n = network_.lock();
+        if (!n || destroyed_ || loading_) return;
+        loading_ = true;
+        std::weak_ptr<BackupInterstitial> self = weak_from_this();
+        n->Later(n->loadDelay, [self](SimulatedAdNetwork& net) {
+            auto ad = self.lock();
+            if (!ad || ad->destroyed_) return;
+            ad->loading_ = false;
+            if (net.Reachable() && net.Fill(AdSlot::Backup) != AdFill::None) {
+                ad->loaded_ = true;
+                net.OffThread([&] { ad->onLoaded.Invoke(); });
+            } else {
+                const AdError e = net.LoadError(AdSlot::Backup);
+                net.OffThread([&] { ad->onFailedToLoad.Invoke(e); });
+            }
+        });
+    }
+    bool IsLoaded() const override { return loaded_; }
+    void Show() override {
+        auto n = network_.lock();
+        if (!n) return;
+        std::weak_ptr<BackupInterstitial> self = weak_from_this();
+        auto fail = [&](AdError e) {
+            n->Later(0, [self, e](SimulatedAdNetwork& net) {
+                auto ad = self.lock();
+                if (!ad || ad->destroyed_) return;
+                net.OffThread([&] { ad->onFailedToShow.Invoke(e); });
+            });
+        };
+        if (destroyed_ || !loaded_) return fail(kNotReady);
+        loaded_ = false;  // an interstitial object shows once
+        if (n->Fill(AdSlot::Backup) == AdFill::Fail) return fail(kShowFailed);
+        auto onClose = [self](SimulatedAdNetwork& net) {
+            net.Dismiss();
+            auto ad = self.lock();
+            if (!ad || ad->destroyed_) return;
+            net.OffThread([&] { ad->onClosed.Invoke(); });
+        };
+        if (!n->Present(Kind::BackupInterstitial, unit_, onClose, LogClick, n->closeDelay))
+            fail(kBusy);
+    }
+    void Destroy() override {
+        destroyed_ = true;
+        loaded_ = false;
+    }
+
+  private:
+    std::weak_ptr<SimulatedAdNetwork> network_;
+    std::string unit_;
+    std::atomic<bool> loaded_{false}, destroyed_{false}, loading_{false};
+};
+
+// A loaded app-open ad of the second SDK. Its events are raised from the worker thread.
+class SimulatedAdNetwork::AppOpenAd
+    : public IAppOpenAdObject,
+      public std::enable_shared_from_this<SimulatedAdNetwork::AppOpenAd> {
+  public:
+    AppOpenAd(std::weak_ptr<SimulatedAdNetwork> network, std::string unit)
+        : network_(std::move(network)), unit_(std::move(unit)) {}
+
+    void Show() override {
+        auto n = network_.lock();
+        if (!n) return;
+        std::weak_ptr<AppOpenAd> self = weak_from_this();
+        auto fail = [&](AdError e) {
+            n->Later(0, [self, e](SimulatedAdNetwork& net) {
+                if (auto ad = self.lock()) net.OffThread([&] { ad->onFailedToPresent.Invoke(e); });
+            });
+        };
+        if (used_) return fail({-1, "The ad has already been shown"});
+        used_ = true;
+        if (n->Fill(AdSlot::AppOpen) == AdFill::Fail) return fail(kShowFailed);
+        auto onClose = [self](SimulatedAdNetwork& net) {
+            net.Dismiss();
+            if (auto ad = self.lock()) net.OffThread([&] { ad->onDismissed.Invoke(); });
+        };
+        if (!n->Present(Kind::AppOpen, unit_, onClose, LogClick, 0)) return fail(kBusy);
+        n->Later(0, [self](SimulatedAdNetwork& net) {
+            auto ad = self.lock();
+            if (!ad) return;
+            net.OffThread([&] {
+                ad->onPresented.Invoke();
+                ad->onImpression.Invoke();
+                ad->onPaid.Invoke(AdValue{"USD", kAppOpenMicros});
+            });
+        });
+    }
+
+  private:
+    std::weak_ptr<SimulatedAdNetwork> network_;
+    std::string unit_;
+    bool used_ = false;
+};
+
+SimulatedAdNetwork::SimulatedAdNetwork(std::shared_ptr<ServiceScheduler> scheduler,
+                                       std::shared_ptr<WorkerThread> worker,
+                                       std::shared_ptr<IDevice> device, Ref<AdOverlay> overlay)
+    : scheduler_(std::move(scheduler)),
+      worker_(std::move(worker)),
+      device_(std::move(device)),
+      overlay_(std::move(overlay)) {
+    fill_.fill(AdFill::Ready);
+}
+
+std::optional<AdFill> SimulatedAdNetwork::ParseFill(const std::string& name) {
+    if (name == "ready") return AdFill::Ready;
+    if (name == "none") return AdFill::None;
+    if (name == "fail") return AdFill::Fail;
+    return std::nullopt;
+}
+
+bool SimulatedAdNetwork::IsWellFormedSdkKey(const std::string& key) {
+    if (key.size() != 86) return false;
+    for (unsigned char c : key)
+        if (!std::isalnum(c) && c != '-' && c != '_') return false;
+    return true;
+}
+
+void SimulatedAdNetwork::Later(double seconds, std::function<void(SimulatedAdNetwork&)> action) {
+    std::weak_ptr<SimulatedAdNetwork> self = weak_from_this();
+    scheduler_->After(seconds, [self, action = std::move(action)] {
+        if (auto n = self.lock()) action(*n);
+    });
+}
+
+void SimulatedAdNetwork::OffThread(const std::function<void()>& raise) {
+    if (worker_)
+        worker_->RunAndWait(raise);
+    else
+        raise();
+}
+
+bool SimulatedAdNetwork::Reachable() const {
+    return !device_ || device_->IsReachable();
+}
+
+AdError SimulatedAdNetwork::LoadError(AdSlot slot) const {
+    if (!Reachable()) return {-1009, "No internet connection"};
+    if (Fill(slot) == AdFill::Fail) return {-5001, "The ad failed to load"};
+    return {204, "No fill"};
+}
+
+AdInfo SimulatedAdNetwork::Info(const std::string& unit, const char* format, double revenue) const {
+    return AdInfo{unit, format, kNetworkName, "", revenue};
+}
+
+// ---------------------------------------------------------------- full-screen ads
+
+bool SimulatedAdNetwork::Present(Kind kind, const std::string& unit,
+                                 std::function<void(SimulatedAdNetwork&)> onClose,
+                                 std::function<void()> onClick, double closeAfter) {
+    AdOverlay* overlay = overlay_.get();
+    if (showing_ || !overlay) return false;
+    std::weak_ptr<SimulatedAdNetwork> self = weak_from_this();
+    showing_ = Showing{kind, unit, 0, 0, 0, false, std::move(onClose)};
+    overlay->ShowFullScreen(
+        kind,
+        [self] {
+            if (auto n = self.lock()) n->CloseShownAd();
+        },
+        std::move(onClick));
+    if (closeAfter > 0)
+        showing_->closeTimer = scheduler_->After(closeAfter, [self] {
+            if (auto n = self.lock())
+                if (AdOverlay* o = n->overlay_.get()) o->SetCloseVisible(true);
+        });
+    else
+        overlay->SetCloseVisible(true);
+    return true;
+}
+
+void SimulatedAdNetwork::Dismiss() {
+    if (showing_) {
+        scheduler_->Cancel(showing_->closeTimer);
+        scheduler_->Cancel(showing_->rewardTimer);
+    }
+    showing_.reset();
+    if (AdOverlay* o = overlay_.get()) o->HideFullScreen();
+}
+
+std::string SimulatedAdNetwork::ShownAd() const {
+    return showing_ ? AdOverlay::KindName(showing_->kind) : "";
+}
+
+bool SimulatedAdNetwork::CloseShownAd() {
+    if (!showing_) return false;
+    auto onClose = showing_->onClose;  // Dismiss inside it drops the slot
+    if (onClose)
+        onClose(*this);
+    else
+        Dismiss();
+    return true;
+}
+
+bool SimulatedAdNetwork::FinishReward() {
+    if (!showing_ || showing_->kind != Kind::Rewarded || showing_->rewarded) return false;
+    scheduler_->Cancel(showing_->rewardTimer);
+    showing_->secondsLeft = 1;
+    TickReward(showing_->unit);
+    return true;
+}
+
+void SimulatedAdNetwork::LoadInterstitial(const std::string& adUnitId) {
+    if (!initialized_) {
+        Later(0, [adUnitId](SimulatedAdNetwork& n) {
+            n.interstitial.loadFailed.Invoke(adUnitId, kNotInitialised);
+        });
+        return;
+    }
+    FullAd& ad = interstitials_[adUnitId];
+    if (ad.loading || ad.ready) return;
+    ad.loading = true;
+    Later(loadDelay, [adUnitId](SimulatedAdNetwork& n) {
+        FullAd& a = n.interstitials_[adUnitId];
+        a.loading = false;
+        if (n.Reachable() && n.Fill(AdSlot::Interstitial) != AdFill::None) {
+            a.ready = true;
+            n.interstitial.loaded.Invoke(adUnitId, n.Info(adUnitId, "INTER", 0));
+        } else {
+            n.interstitial.loadFailed.Invoke(adUnitId, n.LoadError(AdSlot::Interstitial));
+        }
+    });
+}
+
+bool SimulatedAdNetwork::IsInterstitialReady(const std::string& adUnitId) const {
+    auto it = interstitials_.find(adUnitId);
+    return it != interstitials_.end() && it->second.ready;
+}
+
+void SimulatedAdNetwork::ShowInterstitial(const std::string& adUnitId) {
+    const AdInfo info = Info(adUnitId, "INTER", kInterstitialPrice);
+    auto fail = [&](AdError e) {
+        Later(0, [adUnitId, e, info](SimulatedAdNetwork& n) {
+            n.interstitial.displayFailed.Invoke(adUnitId, e, info);
+        });
+    };
+    FullAd& ad = interstitials_[adUnitId];
+    if (!ad.ready) return fail(kNotReady);
+    ad.ready = false;
+    if (Fill(AdSlot::Interstitial) == AdFill::Fail) return fail(kShowFailed);
+    std::weak_ptr<SimulatedAdNetwork> self = weak_from_this();
+    auto onClose = [adUnitId, info](SimulatedAdNetwork& n) {
+        n.Dismiss();
+        n.Later(0, [adUnitId, info](SimulatedAdNetwork& m) {
+            m.interstitial.hidden.Invoke(adUnitId, info);
+        });
+    };
+    auto onClick = [self, adUnitId, info] {
+        LogClick();
+        if (auto n = self.lock())
+            n->Later(0, [adUnitId, info](SimulatedAdNetwork& m) {
+                m.interstitial.clicked.Invoke(adUnitId, info);
+            });
+    };
+    if (!Present(Kind::Interstitial, adUnitId, onClose, onClick, closeDelay)) return fail(kBusy);
+    Later(0, [adUnitId, info](SimulatedAdNetwork& n) {
+        n.interstitial.displayed.Invoke(adUnitId, info);
+        n.interstitial.revenuePaid.Invoke(adUnitId, info);
+    });
+}
+
+void SimulatedAdNetwork::LoadRewardedAd(const std::string& adUnitId) {
+    if (!initialized_) {
+        Later(0, [adUnitId](SimulatedAdNetwork& n) {
+            n.rewarded.loadFailed.Invoke(adUnitId, kNotInitialised);
+        });
+        return;
+    }
+    FullAd& ad = rewardeds_[adUnitId];
+    if (ad.loading || ad.ready) return;
+    ad.loading = true;
+    Later(loadDelay, [adUnitId](SimulatedAdNetwork& n) {
+        FullAd& a = n.rewardeds_[adUnitId];
+        a.loading = false;
+        if (n.Reachable() && n.Fill(AdSlot::Rewarded) != AdFill::None) {
+            a.ready = true;
+            n.rewarded.loaded.Invoke(adUnitId, n.Info(adUnitId, "REWARDED", 0));
+        } else {
+            n.rewarded.loadFailed.Invoke(adUnitId, n.LoadError(AdSlot::Rewarded));
+        }
+    });
+}
+
+bool SimulatedAdNetwork::IsRewardedAdReady(const std::string& adUnitId) const {
+    auto it = rewardeds_.find(adUnitId);
+    return it != rewardeds_.end() && it->second.ready;
+}
+
+void SimulatedAdNetwork::ShowRewardedAd(const std::string& adUnitId) {
+    const AdInfo info = Info(adUnitId, "REWARDED", kRewardedPrice);
+    auto fail = [&](AdError e) {
+        Later(0, [adUnitId, e, info](SimulatedAdNetwork& n) {
+            n.rewarded.displayFailed.Invoke(adUnitId, e, info);
+        });
+    };
+    FullAd& ad = rewardeds_[adUnitId];
+    if (!ad.ready) return fail(kNotReady);
+    ad.ready = false;
+    if (Fill(AdSlot::Rewarded) == AdFill::Fail) return fail(kShowFailed);
+    std::weak_ptr<SimulatedAdNetwork> self = weak_from_this();
+    auto onClose = [adUnitId, info](SimulatedAdNetwork& n) {
+        n.Dismiss();
+        n.Later(0, [adUnitId, info](SimulatedAdNetwork& m) {
+            m.rewarded.hidden.Invoke(adUnitId, info);
+        });
+    };
+    auto onClick = [self, adUnitId, info] {
+        LogClick();
+        if (auto n = self.lock())
+            n->Later(0, [adUnitId, info](SimulatedAdNetwork& m) {
+                m.rewarded.clicked.Invoke(adUnitId, info);
+            });
+    };
+    if (!Present(Kind::Rewarded, adUnitId, onClose, onClick, 0)) return fail(kBusy);
+    showing_->secondsLeft = std::max(1, rewardSeconds);
+    if (AdOverlay* o = overlay_.get())
+        o->SetCountdown("Reward in " + std::to_string(showing_->secondsLeft), 0);
+    showing_->rewardTimer = scheduler_->After(1, [self, adUnitId] {
+        if (auto n = self.lock()) n->TickReward(adUnitId);
+    });
+    Later(0, [adUnitId, info](SimulatedAdNetwork& n) {
+        n.rewarded.displayed.Invoke(adUnitId, info);
+        n.rewarded.revenuePaid.Invoke(adUnitId, info);
+    });
+}
+
+void SimulatedAdNetwork::TickReward(const std::string& unit) {
+    if (!showing_ || showing_->kind != Kind::Rewarded || showing_->rewarded) return;
+    std::weak_ptr<SimulatedAdNetwork> self = weak_from_this();
+    AdOverlay* o = overlay_.get();
+    const int total = std::max(1, rewardSeconds);
+    if (--showing_->secondsLeft > 0) {
+        if (o)
+            o->SetCountdown("Reward in " + std::to_string(showing_->secondsLeft),
+                            1.f - static_cast<float>(showing_->secondsLeft) / total);
+        showing_->rewardTimer = scheduler_->After(1, [self, unit] {
+            if (auto n = self.lock()) n->TickReward(unit);
+        });
+        return;
+    }
+    showing_->rewarded = true;
+    if (o) o->SetCountdown("Reward earned!", 1);
+    rewarded.rewardReceived.Invoke(unit, AdReward{"help", 1},
+                                   Info(unit, "REWARDED", kRewardedPrice));
+    // The ad closes by itself a moment after granting.
+    showing_->rewardTimer = scheduler_->After(0.6, [self] {
+        if (auto n = self.lock()) n->CloseShownAd();
+    });
+}
+
+// ---------------------------------------------------------------- banner and rectangle
+
+void SimulatedAdNetwork::CreateBanner(const std::string& adUnitId, AdViewPosition /*position*/) {
+    ViewAd& v = banners_[adUnitId];
+    // Creating a banner again replaces the ad but keeps whether the app asked to show it.
+    const bool shown = v.shown;
+    const Color background = v.background;
+    const uint64_t generation = v.generation + 1;
+    v = ViewAd{};
+    v.created = true;
+    v.shown = shown;
+    v.background = background;
+    v.generation = generation;
+    LoadView(false, adUnitId);
+    RefreshViews();
+}
+
+void SimulatedAdNetwork::SetBannerExtraParameter(const std::string& /*adUnitId*/,
+                                                 const std::string& key, const std::string& value) {
+    Log::Info("Mediation SDK: banner parameter " + key + " = " + value);
+}
+
+void SimulatedAdNetwork::SetBannerBackgroundColor(const std::string& adUnitId, Color color) {
+    banners_[adUnitId].background = color;
+    RefreshViews();
+}
+
+void SimulatedAdNetwork::SetBannerWidth(const std::string& /*adUnitId*/, float /*width*/) {
+    // The strip always spans the screen's width.
+}
+
+void SimulatedAdNetwork::ShowBanner(const std::string& adUnitId) {
+    banners_[adUnitId].shown = true;
+    RefreshViews();
+}
+
+void SimulatedAdNetwork::HideBanner(const std::string& adUnitId) {
+    banners_[adUnitId].shown = false;
+    RefreshViews();
+}
+
+void SimulatedAdNetwork::CreateMRec(const std::string& adUnitId, AdViewPosition /*position*/) {
+    ViewAd& v = mrecs_[adUnitId];
+    const bool shown = v.shown;
+    const uint64_t generation = v.generation + 1;
+    v = ViewAd{};
+    v.created = true;
+    v.shown = shown;
+    v.generation = generation;
+    LoadView(true, adUnitId);
+    RefreshViews();
+}
+
+void SimulatedAdNetwork::ShowMRec(const std::string& adUnitId) {
+    mrecs_[adUnitId].shown = true;
+    RefreshViews();
+}
+
+void SimulatedAdNetwork::HideMRec(const std::string& adUnitId) {
+    mrecs_[adUnitId].shown = false;
+    RefreshViews();
+}
+
+void SimulatedAdNetwork::LoadView(bool isMrec, const std::string& unit) {
+    if (!initialized_) {
+        Later(0, [isMrec, unit](SimulatedAdNetwork& n) {
+            (isMrec ? n.mrec.loadFailed : n.banner.loadFailed).Invoke(unit, kNotInitialised);
+        });
+        return;
+    }
+    const uint64_t generation = (isMrec ? mrecs_ : banners_)[unit].generation;
+    Later(loadDelay, [isMrec, unit, generation](SimulatedAdNetwork& n) {
+        ViewAd& v = (isMrec ? n.mrecs_ : n.banners_)[unit];
+        if (v.generation != generation) return;  // created again meanwhile
+        const AdSlot slot = isMrec ? AdSlot::Mrec : AdSlot::Banner;
+        // A view ad has no showing step, so "fail" fails its load too.
+        if (n.Reachable() && n.Fill(slot) == AdFill::Ready) {
+            v.loaded = true;
+            const AdInfo info = n.Info(unit, isMrec ? "MREC" : "BANNER", 0);
+            (isMrec ? n.mrec.loaded : n.banner.loaded).Invoke(unit, info);
+            n.RefreshViews();
+        } else {
+            (isMrec ? n.mrec.loadFailed : n.banner.loadFailed).Invoke(unit, n.LoadError(slot));
+        }
+    });
+}
+
+void SimulatedAdNetwork::RefreshViews() {
+    AdOverlay* o = overlay_.get();
+    bool bannerOn = false, mrecOn = false;
+    Color background{0, 0, 0, 1};
+    std::string mrecUnit;
+    for (auto& [unit, v] : banners_) {
+        if (!(v.created && v.loaded && v.shown)) continue;
+        bannerOn = true;
+        background = v.background;
+        if (!v.paid) {  // an impression: paid once per loaded ad, when first seen
+            v.paid = true;
+            Later(0, [unit](SimulatedAdNetwork& n) {
+                n.banner.revenuePaid.Invoke(unit, n.Info(unit, "BANNER", kBannerPrice));
+            });
+        }
+    }
+    for (auto& [unit, v] : mrecs_) {
+        if (!(v.created && v.loaded && v.shown)) continue;
+        mrecOn = true;
+        mrecUnit = unit;
+        if (!v.paid) {
+            v.paid = true;
+            Later(0, [unit](SimulatedAdNetwork& n) {
+                n.mrec.revenuePaid.Invoke(unit, n.Info(unit, "MREC", kMrecPrice));
+            });
+        }
+    }
+    if (!o) return;
+    o->SetBanner(bannerOn, background);
+    std::weak_ptr<SimulatedAdNetwork> self = weak_from_this();
+    o->SetMrec(mrecOn, [self, mrecUnit] {
+        LogClick();
+        if (auto n = self.lock())
+            n->Later(0, [mrecUnit](SimulatedAdNetwork& m) {
+                m.mrec.clicked.Invoke(mrecUnit, m.Info(mrecUnit, "MREC", kMrecPrice));
+            });
+    });
+}
+
+bool SimulatedAdNetwork::BannerVisible() const {
+    for (auto& [unit, v] : banners_)
+        if (v.created && v.loaded && v.shown) return true;
+    return false;
+}
+
+bool SimulatedAdNetwork::MrecVisible() const {
+    for (auto& [unit, v] : mrecs_)
+        if (v.created && v.loaded && v.shown) return true;
+    return false;
+}
+
+// ---------------------------------------------------------------- SDK set-up
+
+void SimulatedAdNetwork::SetSdkKey(const std::string& sdkKey) {
+    sdkKey_ = sdkKey;  // never logged
+}
+
+void SimulatedAdNetwork::InitializeSdk() {
+    if (initStarted_) return;
+    initStarted_ = true;
+    if (!IsWellFormedSdkKey(sdkKey_)) {
+        Log::Error("Mediation SDK: the SDK key is missing or malformed; it stays uninitialised");
+        return;
+    }
+    Later(initSeconds, [](SimulatedAdNetwork& n) {
+        n.initialized_ = true;
+        n.onSdkInitialized.Invoke();
+    });
+}
+
+void SimulatedAdNetwork::Initialize(std::function<void()> done) {
+    Later(0.2, [done](SimulatedAdNetwork& n) {
+        if (done) n.OffThread(done);
+    });
+}
+
+std::shared_ptr<IInterstitialAdObject> SimulatedAdNetwork::CreateInterstitial(
+    const std::string& adUnitId) {
+    return std::make_shared<BackupInterstitial>(weak_from_this(), adUnitId);
+}
+
+void SimulatedAdNetwork::LoadAppOpenAd(const std::string& adUnitId,
+                                       ScreenOrientation /*orientation*/, AppOpenLoaded done) {
+    Later(loadDelay, [adUnitId, done](SimulatedAdNetwork& n) {
+        if (!done) return;
+        if (n.Reachable() && n.Fill(AdSlot::AppOpen) != AdFill::None) {
+            std::shared_ptr<IAppOpenAdObject> ad =
+                std::make_shared<AppOpenAd>(n.weak_from_this(), adUnitId);
+            n.OffThread([&] { done(ad, std::nullopt); });
+        } else {
+            const AdError e = n.LoadError(AdSlot::AppOpen);
+            n.OffThread([&] { done(nullptr, e); });
+        }
+    });
+}

@@ -1,0 +1,99 @@
+#include "services/BackupAdsManager.h"
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/services/ISecondAdSdk.h"
+#include "platform/services/MainThread.h"
+#include "services/AdsManager.h"
+#include "services/AppOpenAdManager.h"
+#include "services/DelayedAction.h"
+
+void BackupAdsManager::Awake() {
+    if (instance && instance.get() != this) {
+        GameObject::Destroy(gameObject());
+        return;
+    }
+    instance = Ref<BackupAdsManager>(this);
+    registered_ = true;
+    GameObject::DontDestroyOnLoad(gameObject());
+    if (Engine* e = Engine::Current()) e->AddQuitListener([] { actionFullAds = nullptr; });
+    if (!sdk) {
+        Log::Warning("BackupAdsManager: no second ad SDK; the backup interstitial is off");
+        return;
+    }
+    sdk->Initialize([] {});
+    RequestAndLoadInterstitialAd();
+}
+
+void BackupAdsManager::OnDestroy() {
+    DestroyInterstitialAd();
+    if (registered_ && instance.get() == this) instance.reset();
+}
+
+void BackupAdsManager::DestroyInterstitialAd() {
+    if (!interstitialAd) return;
+    interstitialAd->onLoaded.Clear();
+    interstitialAd->onFailedToLoad.Clear();
+    interstitialAd->onClosed.Clear();
+    interstitialAd->onFailedToShow.Clear();
+    interstitialAd->Destroy();
+    interstitialAd.reset();
+}
+
+void BackupAdsManager::RequestAndLoadInterstitialAd() {
+    if (!sdk) return;
+    DestroyInterstitialAd();
+    interstitialAd = sdk->CreateInterstitial(adUnitId);
+    Dispatcher& main = Engine::Current()->dispatcher();
+    Ref<BackupAdsManager> self(this);
+    // Even the loaded event, which only resets the counter, goes through the dispatcher:
+    // nothing of this object is touched off the main thread.
+    interstitialAd->onLoaded.Subscribe(OnMainThread<>(main, [self] {
+        if (BackupAdsManager* b = self.get()) b->OnAdLoaded();
+    }));
+    interstitialAd->onFailedToLoad.Subscribe(OnMainThread<AdError>(main, [self](AdError) {
+        if (BackupAdsManager* b = self.get()) b->OnAdFailedToLoad();
+    }));
+    interstitialAd->onClosed.Subscribe(OnMainThread<>(main, [self] {
+        if (BackupAdsManager* b = self.get()) b->OnAdClosed(true);
+    }));
+    interstitialAd->onFailedToShow.Subscribe(OnMainThread<AdError>(main, [self](AdError) {
+        if (BackupAdsManager* b = self.get()) b->OnAdClosed(false);
+    }));
+    interstitialAd->LoadAd();
+}
+
+void BackupAdsManager::OnAdLoaded() {
+    interstitialRetryAttempt = 0;
+}
+
+void BackupAdsManager::OnAdFailedToLoad() {
+    ++interstitialRetryAttempt;
+    StartCoroutine(DelayedAction(AdsManager::RetryDelay(interstitialRetryAttempt),
+                                 [this] { RequestAndLoadInterstitialAd(); }));
+}
+
+void BackupAdsManager::OnAdClosed(bool clearResumeFromAds) {
+    if (actionFullAds) {
+        RunAndClear(actionFullAds);
+        if (AdsManager* ads = AdsManager::instance.get()) {
+            ads->doneAdsInterval = false;
+            ads->StartCoroutine(ads->WaitEndAdsInterval());
+        }
+    }
+    if (clearResumeFromAds) AppOpenAdManager::ResumeFromAds = false;
+    StartCoroutine(DelayedAction(0.5f, [this] { RequestAndLoadInterstitialAd(); }));
+}
+
+void BackupAdsManager::ShowInterstitialAd(std::function<void()> actionDone) {
+    AdsManager* ads = AdsManager::instance.get();
+    if (ads && ads->doneAdsInterval && interstitialAd && interstitialAd->IsLoaded()) {
+        AppOpenAdManager::ResumeFromAds = true;
+        ads->doneAdsInterval = false;
+        actionFullAds = std::move(actionDone);
+        interstitialAd->Show();
+        return;
+    }
+    if (actionDone) actionDone();
+}

@@ -1,0 +1,146 @@
+#include "services/NotificationManager.h"
+
+#include <algorithm>
+#include <exception>
+#include <stdexcept>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/KeyValueStore.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/services/IDevice.h"
+#include "platform/services/INotificationWrapper.h"
+
+void NotificationManager::Awake() {
+    if (instance && instance.get() != this) {
+        GameObject::Destroy(gameObject());
+        return;
+    }
+    instance = Ref<NotificationManager>(this);
+    registered_ = true;
+    GameObject::DontDestroyOnLoad(gameObject());
+
+    Engine* engine = Engine::Current();
+    const LocalDateTime now = engine->clock().Now();
+    currentDay = now.day;
+    currentMonth = now.month;
+    currentYear = now.year;
+
+    if (!manager) {
+        Log::Warning("NotificationManager: no notification service; no reminder is planned");
+        return;
+    }
+    if (!isInited) RegisterChannels();
+    auto& store = engine->store();
+    monthNoti = store.GetInt(kMonthKey, 0);
+    yearNoti = store.GetInt(kYearKey, 0);
+    if (ShouldPlan(monthNoti, yearNoti, currentMonth, currentYear)) ScheduleNotification();
+    if (manager->OpenedFromNotification()) manager->ClearShownNotifications();
+}
+
+void NotificationManager::OnDestroy() {
+    if (registered_ && instance.get() == this) instance.reset();
+}
+
+bool NotificationManager::ShouldPlan(int storedMonth, int storedYear, int month, int year) {
+    if (storedMonth == 0 && storedYear == 0) return true;
+    if (storedYear < year) return true;
+    return storedYear == year && storedMonth < month;
+}
+
+void NotificationManager::RegisterChannels() {
+    std::vector<NotificationChannel> channels;
+    for (const NotiData& d : data.dataList)
+        channels.push_back({d.channelID, d.channelName, d.channelDes});
+    if (manager) manager->Initialize(channels);
+    isInited = true;
+}
+
+void NotificationManager::ScheduleNotification() {
+    if (!isInited) RegisterChannels();
+    StartCoroutine(PlanningRoutine());
+}
+
+std::vector<NotiDataConfig> NotificationManager::SlotsOfDay(bool weekend, bool today,
+                                                            int hour) const {
+    if (weekend) {
+        // The planning hour trims the list on every weekend day of the month.
+        size_t keep = hour <= 10 ? 4 : hour <= 14 ? 3 : hour <= 18 ? 2 : hour <= 21 ? 1 : 0;
+        keep = std::min(keep, weekendSlots.size());
+        return {weekendSlots.end() - static_cast<std::ptrdiff_t>(keep), weekendSlots.end()};
+    }
+    const NotiDataConfig noon{NotiType::DAILY_12_AM, target12am};
+    const NotiDataConfig evening{NotiType::DAILY_9_PM, target9pm};
+    if (!today || hour <= 11) return {noon, evening};
+    if (hour <= 20) return {evening};
+    return {};
+}
+
+Routine NotificationManager::PlanningRoutine() {
+    Engine* engine = Engine::Current();
+    manager->CancelAllNotifications();
+    const int hour = engine->clock().Now().hour;
+    auto& store = engine->store();
+    store.SetInt(kMonthKey, currentMonth);
+    store.SetInt(kYearKey, currentYear);
+    const int lastDay = LocalClock::DaysInMonth(currentYear, currentMonth);
+    for (int d = currentDay; d <= lastDay; ++d) {
+        dateValue = LocalDateTime{currentYear, currentMonth, d, 0, 0, 0};
+        const int dow = dateValue.DayOfWeek();
+        const bool weekend = dow == 0 || dow == 6;
+        if (weekend) Log::Error(std::string("===date: ") + LocalDateTime::DayName(dow));
+        for (const NotiDataConfig& slot : SlotsOfDay(weekend, d == currentDay, hour))
+            SendNotification(slot.type, dateValue.WithTime(slot.time, 0, 0));
+    }
+    co_return;
+}
+
+void NotificationManager::SendNotification(NotiType notiType, const LocalDateTime& fireTime) {
+    const NotiData* record = nullptr;
+    for (const NotiData& d : data.dataList)
+        if (d.notiType == static_cast<int>(notiType)) {
+            record = &d;
+            break;
+        }
+    if (!record) return;
+    try {
+        if (contents.empty()) throw std::runtime_error("there is no body text to draw from");
+        const std::string title = device ? device->DisplayName() : std::string();
+        const std::string& body = contents[static_cast<size_t>(
+            Engine::Current()->random().Range(0, static_cast<int>(contents.size())))];
+        const std::string& channel = record->channelID.empty() ? channelId : record->channelID;
+        SendNotification(title, body, fireTime, std::nullopt, false, channel, record->smallIconName,
+                         record->largeIconName);
+    } catch (const std::exception& e) {
+        Log::Error(std::string("Notification not planned: ") + e.what());
+    }
+}
+
+void NotificationManager::SendNotification(const std::string& title, const std::string& body,
+                                           const LocalDateTime& deliveryTime,
+                                           std::optional<int> badgeNumber, bool /*reschedule*/,
+                                           const std::string& channel, const std::string& smallIcon,
+                                           const std::string& largeIcon) {
+    if (!manager) return;
+    try {
+        PendingNotification n = manager->CreateNotification();
+        n.title = title;
+        n.body = body;
+        n.group = channel;
+        n.deliveryTime = deliveryTime;
+        n.smallIcon = smallIcon;
+        n.largeIcon = largeIcon;
+        n.badgeNumber = badgeNumber;
+        std::string why;
+        if (!manager->ScheduleNotification(n, &why))
+            Log::Error("Notification not planned for " + LocalClock::ToIso(deliveryTime) + ": " +
+                       why);
+    } catch (const std::exception& e) {
+        Log::Error(std::string("Notification not planned: ") + e.what());
+    }
+}
+
+void NotificationManager::CancelPendingNotificationItem(const PendingNotification& item) {
+    if (manager) manager->CancelNotification(item.id);
+}

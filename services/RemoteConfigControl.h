@@ -1,0 +1,47 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "platform/Component.h"
+#include "platform/Ref.h"
+#include "platform/services/IRemoteConfigService.h"
+
+// The three remotely configured values the ad controllers read, cached in the key-value store
+// and refreshed once per run. In force: the built-in defaults until remote configuration
+// starts, then the stored values, then the fetched ones.
+class RemoteConfigControl : public Component {
+  public:
+    static inline Ref<RemoteConfigControl> instance;
+
+    static constexpr int kDefaultAppOpenAds = 1;
+    static constexpr int kDefaultTimeLoadStartApp = 6;
+    static constexpr int kDefaultAdsInterval = 25;
+    static constexpr const char* kAppOpenAdsKey = "appOpenAds";
+    static constexpr const char* kTimeLoadStartAppKey = "time_load_startapp";
+    static constexpr const char* kAdsIntervalKey = "ads_interval_android";
+
+    std::shared_ptr<IRemoteConfigService> remoteConfig;
+
+    // Run after every fetch attempt, whatever its outcome.
+    std::function<void()> OnFetchDone;
+    bool isDataFetched = false;
+    int appOpenAds = kDefaultAppOpenAds;
+    int time_load_startapp = kDefaultTimeLoadStartApp;
+    int ads_interval_android = kDefaultAdsInterval;
+    bool isRemoteConfigInitialized = false;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    void InitializeRemoteConfig();
+    void FetchDataAsync();
+    void FetchComplete(FetchTaskStatus task);
+    void RefrectProperties();
+    void SaveData();
+    void LoadData();
+
+    // A fetched number as the whole number the app keeps: truncated toward zero, limited to
+    // the int range (NaN gives 0).
+    static int ToWhole(double value);
+};

@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/KeyValueStore.h"
+#include "platform/Log.h"
+#include "platform/services/FakeDevice.h"
+#include "platform/services/FakeNotifications.h"
+#include "platform/services/LocalNotifications.h"
+#include "services/NotificationManager.h"
+#include "unit/util/TempDir.h"
+
+namespace {
+
+NotiData Record(int type, const std::string& channel) {
+    NotiData d;
+    d.notiType = type;
+    d.channelID = channel;
+    d.channelName = channel + " name";
+    d.channelDes = channel + " description";
+    d.smallIconName = "icon_small";
+    d.largeIconName = "icon_large";
+    return d;
+}
+
+// One run of the app at a fixed local time on a data folder that survives runs.
+class NotificationTest : public ::testing::Test {
+  protected:
+    void SetUp() override { Log::SetStderr(false); }
+    void TearDown() override {
+        engine.reset();
+        Log::SetStderr(true);
+    }
+
+    NotificationManager* Run(const std::string& now, bool fromNotification = false) {
+        engine.reset();
+        logStart = Log::MemorySize();
+        EngineOptions o;
+        o.dataDir = dir.Path();
+        o.seed = 7;
+        o.now = now;
+        engine = std::make_unique<Engine>(o);
+        engine->RegisterScene(0, "Test", [] {});
+        EXPECT_TRUE(engine->StartScene(0));
+        wrapper = std::make_shared<FakeNotifications>();
+        wrapper->openedFromNotification = fromNotification;
+        GameObject* go = GameObject::Create("NotificationManager");
+        go->SetActive(false);
+        auto* m = go->AddComponent<NotificationManager>();
+        m->manager = wrapper;
+        m->device = device;
+        m->contents = contents;
+        m->data.dataList = {Record(1, "glyphie_daily"),    Record(2, ""),
+                            Record(8, "glyphie_weekend"),  Record(9, "glyphie_weekend"),
+                            Record(10, "glyphie_weekend"), Record(11, "glyphie_weekend")};
+        go->SetActive(true);
+        engine->store().Flush();
+        return m;
+    }
+    // Delivery times by day of the month: "HH" list.
+    std::map<int, std::vector<int>> Plan() const {
+        std::map<int, std::vector<int>> plan;
+        for (auto& n : wrapper->scheduled) plan[n.deliveryTime.day].push_back(n.deliveryTime.hour);
+        return plan;
+    }
+
+    TempDir dir;
+    std::unique_ptr<Engine> engine;
+    std::shared_ptr<FakeNotifications> wrapper;
+    std::shared_ptr<FakeDevice> device = std::make_shared<FakeDevice>();
+    std::vector<std::string> contents = {"Come and play!", "A new letter is waiting."};
+    size_t logStart = 0;
+};
+
+TEST_F(NotificationTest, FirstStartPlansTheRestOfTheMonth) {
+    // Wednesday 16 December 2026, 13:00.
+    Run("2026-12-16T13:00:00");
+    const std::map<int, std::vector<int>> want = {
+        {16, {21}},         {17, {12, 21}}, {18, {12, 21}},     {19, {15, 19, 22}},
+        {20, {15, 19, 22}}, {21, {12, 21}}, {22, {12, 21}},     {23, {12, 21}},
+        {24, {12, 21}},     {25, {12, 21}}, {26, {15, 19, 22}}, {27, {15, 19, 22}},
+        {28, {12, 21}},     {29, {12, 21}}, {30, {12, 21}},     {31, {12, 21}}};
+    EXPECT_EQ(Plan(), want);
+    EXPECT_EQ(wrapper->cancelAlls, 1);
+    const PendingNotification& first = wrapper->scheduled.front();
+    EXPECT_EQ(first.title, "Example");
+    EXPECT_EQ(first.group, "default_channel") << "a record without a channel";
+    EXPECT_EQ(first.smallIcon, "icon_small");
+    EXPECT_EQ(first.deliveryTime.minute + first.deliveryTime.second, 0);
+    EXPECT_EQ(wrapper->scheduled[1].group, "glyphie_daily");
+    EXPECT_EQ(wrapper->scheduled[5].group, "glyphie_weekend");
+    EXPECT_FALSE(first.badgeNumber.has_value());
+    EXPECT_EQ(engine->store().GetInt("monthNoti"), 12);
+    EXPECT_EQ(engine->store().GetInt("YeahNoti"), 2026);
+    EXPECT_TRUE(Log::Contains("===date: Saturday", logStart));
+    EXPECT_EQ(wrapper->channels.size(), 6u);
+    EXPECT_EQ(wrapper->trayClears, 0);
+}
+
+TEST_F(NotificationTest, OnceAMonthAndAgainInJanuary) {
+    Run("2026-12-16T13:00:00");
+    Run("2026-12-20T09:00:00");
+    EXPECT_EQ(wrapper->cancelAlls, 0);
+    EXPECT_TRUE(wrapper->scheduled.empty());
+    Run("2027-01-02T09:30:00", true);
+    EXPECT_EQ(wrapper->cancelAlls, 1);
+    EXPECT_EQ(engine->store().GetInt("monthNoti"), 1);
+    EXPECT_EQ(engine->store().GetInt("YeahNoti"), 2027);
+    EXPECT_EQ(Plan().begin()->first, 2);
+    EXPECT_EQ(Plan().at(2), (std::vector<int>{11, 15, 19, 22})) << "a Saturday at 9:30";
+    EXPECT_EQ(wrapper->trayClears, 1) << "opened from a reminder";
+}
+
+TEST(NotificationPlanning, StartsThatPlan) {
+    struct Case {
+        int storedMonth, storedYear, month, year;
+        bool plans;
+    };
+    const Case cases[] = {{0, 0, 5, 2026, true},     {12, 2026, 1, 2027, true},
+                          {4, 2026, 5, 2026, true},  {5, 2026, 5, 2026, false},
+                          {6, 2026, 5, 2026, false}, {1, 2027, 12, 2026, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(NotificationManager::ShouldPlan(c.storedMonth, c.storedYear, c.month, c.year),
+                  c.plans)
+            << c.storedMonth << "/" << c.storedYear << " then " << c.month << "/" << c.year;
+}
+
+TEST(NotificationPlanning, SlotsByThePlanningHour) {
+    NotificationManager m;
+    auto hours = [&](bool weekend, bool today, int hour) {
+        std::vector<int> out;
+        for (auto& s : m.SlotsOfDay(weekend, today, hour)) out.push_back(s.time);
+        return out;
+    };
+    using V = std::vector<int>;
+    EXPECT_EQ(hours(false, true, 11), (V{12, 21}));
+    EXPECT_EQ(hours(false, true, 12), (V{21}));
+    EXPECT_EQ(hours(false, true, 20), (V{21}));
+    EXPECT_EQ(hours(false, true, 21), V{});
+    EXPECT_EQ(hours(false, false, 23), (V{12, 21})) << "later weekdays get both";
+    EXPECT_EQ(hours(true, false, 10), (V{11, 15, 19, 22}));
+    EXPECT_EQ(hours(true, false, 11), (V{15, 19, 22}));
+    EXPECT_EQ(hours(true, false, 14), (V{15, 19, 22}));
+    EXPECT_EQ(hours(true, false, 15), (V{19, 22}));
+    EXPECT_EQ(hours(true, false, 18), (V{19, 22}));
+    EXPECT_EQ(hours(true, false, 19), V{22});
+    EXPECT_EQ(hours(true, false, 21), V{22});
+    EXPECT_EQ(hours(true, false, 22), V{});
+}
+
+TEST_F(NotificationTest, FailuresAreLoggedAndPlanningGoesOn) {
+    contents.clear();
+    Run("2026-12-30T08:00:00");
+    EXPECT_TRUE(wrapper->scheduled.empty());
+    EXPECT_TRUE(Log::Contains("Notification not planned: there is no body text", logStart));
+    EXPECT_EQ(engine->store().GetInt("monthNoti"), 12) << "the month counts as planned";
+}
+
+TEST(LocalNotificationsFile, KeepsPendingNotificationsAcrossRuns) {
+    TempDir dir;
+    const std::string path = dir / "notifications.json";
+    {
+        LocalNotifications n(path, false);
+        n.Initialize({{"a", "A", "first"}, {"a", "A", "again"}, {"b", "B", "second"}});
+        PendingNotification p;
+        p.title = "Glyphie ABC";
+        p.body = "Come and play!";
+        p.group = "a";
+        p.deliveryTime = {2026, 12, 16, 21, 0, 0};
+        std::string why;
+        auto first = n.ScheduleNotification(p, &why);
+        auto second = n.ScheduleNotification(p, &why);
+        ASSERT_TRUE(first && second);
+        n.CancelNotification(*first);
+        p.deliveryTime = {2026, 2, 30, 0, 0, 0};
+        EXPECT_FALSE(n.ScheduleNotification(p, &why)) << "not a date";
+    }
+    LocalNotifications again(path, false);
+    ASSERT_EQ(again.Pending().size(), 1u);
+    EXPECT_EQ(again.Pending()[0].deliveryTime, (LocalDateTime{2026, 12, 16, 21, 0, 0}));
+    EXPECT_EQ(again.Channels().size(), 2u);
+    std::string why;
+    auto next = again.ScheduleNotification(again.Pending()[0], &why);
+    ASSERT_TRUE(next);
+    EXPECT_GT(*next, again.Pending()[0].id) << "ids are not reused";
+    again.CancelAllNotifications();
+    EXPECT_TRUE(LocalNotifications(path, false).Pending().empty());
+}
+
+}  // namespace
