@@ -93,6 +93,9 @@ WaitAwaiter Wait(float seconds);
 WaitAwaiter WaitRealtime(float seconds);
 WaitAwaiter NextFrame();
 // Checks once a frame until the predicate holds.
+// g++ 12 destroys a temporary of a co_await expression twice: give `co_await Until(...)` a
+// lambda that captures only pointers or plain values (no shared_ptr, string or Ref), or build
+// the std::function in a named local first.
 WaitAwaiter Until(std::function<bool()> predicate);
 
 // Runs the routines of the frame loop, in the order they were started.
