@@ -210,4 +210,36 @@ void BM_Download50MB_vsCurl(benchmark::State& state) {
 }
 BENCHMARK(BM_Download50MB_vsCurl)->Iterations(5)->Unit(benchmark::kMillisecond);
 
+// The same file fetched as the app fetches it: one poll per 60 Hz frame, nothing in between.
+void BM_Download50MB_PolledPerFrame(benchmark::State& state) {
+    BigFileServer& server = BigFileServer::Get();
+    if (!server.error.empty()) {
+        state.SkipWithError(server.error.c_str());
+        return;
+    }
+    const auto frame =
+        std::chrono::duration_cast<WallClock::duration>(std::chrono::duration<double>(1.0 / 60.0));
+    double seconds = 0;
+    long frames = 0;
+    for (auto _ : state) {
+        HttpClient client;
+        const auto t0 = WallClock::now();
+        auto req = client.Get(server.url);
+        for (auto next = t0; !req->IsDone(); ++frames) {
+            client.Poll();
+            next += frame;
+            std::this_thread::sleep_until(next);
+        }
+        seconds += std::chrono::duration<double>(WallClock::now() - t0).count();
+        if (req->Result() != HttpResult::Success || req->Body().size() != kFileBytes) {
+            state.SkipWithError(("download failed: " + req->Error()).c_str());
+            return;
+        }
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["ours_MBps"] = static_cast<double>(kFileBytes) / (1024.0 * 1024.0) * n / seconds;
+    state.counters["frames"] = static_cast<double>(frames) / n;
+}
+BENCHMARK(BM_Download50MB_PolledPerFrame)->Iterations(3)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -58,6 +58,7 @@ int RunDesktop(const AppOptions& o) {
         }
         Engine& engine = app.engine();
         SdlEventPump pump(window);
+        pump.followFocus = o.frames < 0;
         int shots = 0;
         pump.onScreenshotKey = [&] {
             SaveScreenshot(engine, engine.files().PathOf("screenshots/glyphie-" +

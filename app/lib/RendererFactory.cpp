@@ -7,6 +7,8 @@
 #include "platform/desktop/OffscreenRenderer.h"
 #include "platform/desktop/SdlMixerAudioBackend.h"
 #include "platform/desktop/SdlRenderer.h"
+#include "platform/desktop/VideoPlaybackDesktop.h"
+#include "platform/video/VideoPlayer.h"
 
 namespace {
 std::shared_ptr<SdlWindow>& Slot() {
@@ -26,12 +28,17 @@ std::shared_ptr<SdlWindow> RendererFactory::window() {
 void RendererFactory::Attach(App& app) {
     Engine& engine = app.engine();
     const AppOptions& o = app.options();
+    // Packaged clips are files of the content pack.
+    VideoPlayer::SetContentDir(app.contentDir());
     if (o.headless || !Slot()) {
         engine.SetRenderer(
             std::make_unique<OffscreenRenderer>(o.windowWidth, o.windowHeight, app.contentDir()));
+        // Clips keep the back-end chosen for the run: by default they play in game time for
+        // their probed length, without decoding.
         return;
     }
     engine.SetRenderer(std::make_unique<SdlRenderer>(Slot(), app.contentDir()));
+    VideoPlayer::SetBackendFactory([] { return std::make_unique<VideoPlaybackDesktop>(); });
     std::string error;
     if (auto audio = SdlMixerAudioBackend::Open(&error))
         engine.audio().SetBackend(std::move(audio));

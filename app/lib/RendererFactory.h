@@ -5,9 +5,10 @@
 class App;
 class SdlWindow;
 
-// Gives a freshly built engine its renderer and audio back-end, before the first scene:
-// a desktop app draws into the window the runner opened and plays real sound; a headless
-// app gets an offscreen renderer that draws only when a screenshot is asked for.
+// Gives a freshly built engine its renderer, audio and video back-ends, before the first
+// scene: a desktop app draws into the window the runner opened, plays real sound and decodes
+// clips; a headless app gets an offscreen renderer that draws only when a screenshot is asked
+// for, and clips that run in game time.
 class RendererFactory {
   public:
     // The window the next desktop App draws into (null: none, desktop apps go offscreen).

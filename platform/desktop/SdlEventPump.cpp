@@ -75,11 +75,11 @@ void SdlEventPump::Handle(const SDL_Event& e, Engine& engine) {
                     break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                 case SDL_WINDOWEVENT_MINIMIZED:
-                    SetPaused(engine, true);
+                    if (followFocus) SetPaused(engine, true);
                     break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                 case SDL_WINDOWEVENT_RESTORED:
-                    SetPaused(engine, false);
+                    if (followFocus) SetPaused(engine, false);
                     break;
                 default:
                     break;

@@ -27,6 +27,9 @@ class SdlEventPump {
 
     // F12: the developer's screenshot key.
     std::function<void()> onScreenshotKey;
+    // Whether focus and minimising pause the app. A scripted run (a fixed number of frames)
+    // turns it off: it must end, whichever window the window system gives the focus to.
+    bool followFocus = true;
 
     static std::optional<KeyCode> MapKey(int32_t sdlKey);
 

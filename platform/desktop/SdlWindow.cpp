@@ -2,6 +2,25 @@
 
 #include <SDL.h>
 
+#include <cstring>
+
+namespace {
+// A GL driver that rasterises on the CPU (Mesa's llvmpipe, as on a virtual display) spends
+// several times the CPU that SDL's own software renderer does drawing straight into the window.
+bool RasterisesOnCpu(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name ||
+        std::strncmp(info.name, "opengl", 6) != 0)
+        return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const char* name = getString ? reinterpret_cast<const char*>(getString(kGlRenderer)) : nullptr;
+    return name && (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe") ||
+                    std::strstr(name, "Software Rasterizer"));
+}
+}  // namespace
+
 std::shared_ptr<SdlWindow> SdlWindow::Open(const std::string& title, int width, int height,
                                            bool vsync, std::string* error) {
     auto fail = [&](const std::string& what) -> std::shared_ptr<SdlWindow> {
@@ -18,6 +37,13 @@ std::shared_ptr<SdlWindow> SdlWindow::Open(const std::string& title, int width, 
     }
     const Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     w->renderer_ = SDL_CreateRenderer(w->window_, -1, flags);
+    // Unless a renderer was asked for by name (SDL_RENDER_DRIVER), a GPU-less machine gets
+    // the software renderer, writing its pixels to the window directly rather than through GL.
+    if (w->renderer_ && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && RasterisesOnCpu(w->renderer_)) {
+        SDL_DestroyRenderer(w->renderer_);
+        w->renderer_ = nullptr;
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
     if (!w->renderer_) w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
     if (!w->renderer_) return fail("no renderer");
     w->vsync_ = vsync;
