@@ -1,5 +1,7 @@
 #include "platform/MediaProbe.h"
 
+#include "platform/FfmpegHandles.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -27,19 +29,6 @@ constexpr int64_t kProbeSize = 2 * 1024 * 1024;  // bytes
 constexpr int64_t kAnalyzeDuration = 2 * AV_TIME_BASE;
 // Packets read while looking for the first picture before the file counts as undecodable.
 constexpr int kMaxPacketsForFirstFrame = 600;
-
-struct FormatCloser {
-    void operator()(AVFormatContext* c) const { avformat_close_input(&c); }
-};
-struct CodecFreer {
-    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
-};
-struct PacketFreer {
-    void operator()(AVPacket* p) const { av_packet_free(&p); }
-};
-struct FrameFreer {
-    void operator()(AVFrame* f) const { av_frame_free(&f); }
-};
 
 int PastDeadline(void* opaque) {
     return Clock::now() > *static_cast<const Clock::time_point*>(opaque) ? 1 : 0;

@@ -1,5 +1,7 @@
 #include "platform/PictureReader.h"
 
+#include "platform/FfmpegHandles.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -15,21 +17,6 @@ extern "C" {
 #include "platform/ui/Texture.h"
 
 namespace {
-struct FormatCloser {
-    void operator()(AVFormatContext* c) const { avformat_close_input(&c); }
-};
-struct CodecFreer {
-    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
-};
-struct PacketFreer {
-    void operator()(AVPacket* p) const { av_packet_free(&p); }
-};
-struct FrameFreer {
-    void operator()(AVFrame* f) const { av_frame_free(&f); }
-};
-struct ScaleFreer {
-    void operator()(SwsContext* s) const { sws_freeContext(s); }
-};
 
 // A picture is one frame; a file that needs more packets than this is not a picture.
 constexpr int kMaxPackets = 16;
@@ -80,7 +67,7 @@ bool PictureReader::Read(const std::string& path, Texture* out, std::string* err
 
     const int w = frame->width, h = frame->height;
     if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return fail("bad picture size");
-    std::unique_ptr<SwsContext, ScaleFreer> sws(
+    std::unique_ptr<SwsContext, SwsFreer> sws(
         sws_getContext(w, h, static_cast<AVPixelFormat>(frame->format), w, h, AV_PIX_FMT_RGBA,
                        SWS_POINT, nullptr, nullptr, nullptr));
     if (!sws) return fail("unsupported pixel format");

@@ -1,5 +1,7 @@
 #include "platform/desktop/VideoDecoder.h"
 
+#include "platform/FfmpegHandles.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -28,22 +30,6 @@ constexpr int64_t kAnalyzeDuration = 2 * AV_TIME_BASE;
 constexpr size_t kStarvedQueuedFrames = 24;
 constexpr size_t kLowAudioFrames = VideoDecoder::kSampleRate / 4;
 constexpr size_t kMaxFreeBuffers = VideoDecoder::kMaxQueuedFrames + 2;
-
-struct FormatCloser {
-    void operator()(AVFormatContext* c) const { avformat_close_input(&c); }
-};
-struct CodecFreer {
-    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
-};
-struct PacketFreer {
-    void operator()(AVPacket* p) const { av_packet_free(&p); }
-};
-struct FrameFreer {
-    void operator()(AVFrame* f) const { av_frame_free(&f); }
-};
-struct SwsFreer {
-    void operator()(SwsContext* s) const { sws_freeContext(s); }
-};
 
 std::string AvError(int code) {
     char buf[AV_ERROR_MAX_STRING_SIZE] = {};
