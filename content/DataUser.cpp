@@ -116,3 +116,8 @@ void DataUser::SetMusic(bool isOn) {
     if (AudioManager* audio = AudioManager::Instance()) audio->SetMusic(isOn);
     SaveData();
 }
+
+DataUser* DataUser::Current() {
+    DataManager* dm = DataManager::Instance();
+    return dm ? dm->GetData<DataUser>() : nullptr;
+}

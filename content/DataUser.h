@@ -12,6 +12,8 @@
 // place. Stored under its class name, "DataUser".
 class DataUser : public GameData {
   public:
+    // The live user record of the app-wide data manager, or none.
+    static DataUser* Current();
     // The question of the current quiz turn and the video it asks about; none until the first
     // LoadNewQuestion. They point into the content lists, which live for the run.
     const QuestionData* currentQuestion = nullptr;

@@ -157,3 +157,7 @@ AudioSource* AudioManager::GetSource() {
     if (!audioSourcePool) Missing("source pool");
     return audioSourcePool->Get();
 }
+
+void AudioManager::PlayClick() {
+    if (AudioManager* audio = Instance()) audio->PlayOnceShot(AudioType::Click);
+}

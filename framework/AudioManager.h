@@ -27,6 +27,8 @@ class AudioManager : public MonoSingleton<AudioManager> {
     std::shared_ptr<AudioClip> GetClip(AudioType audioType) const;
     // One-shots on soundSource, gated by the sound switch.
     void PlayOnceShot(AudioType type);
+    // The click every button handler starts with; nothing when there is no sound manager.
+    static void PlayClick();
     AudioSource* PlayClipOnceShot(const std::shared_ptr<AudioClip>& clip);
     // A one-shot on soundSource whatever the switch says.
     void PlayOnceShot(const std::shared_ptr<AudioClip>& clip);

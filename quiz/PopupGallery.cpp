@@ -7,10 +7,6 @@
 #include "quiz/QuizAds.h"
 
 namespace {
-void PlayClick() {
-    if (AudioManager* audio = AudioManager::Instance()) audio->PlayOnceShot(AudioType::Click);
-}
-
 void ShowLevelList() {
     UIManager::Instance()->ShowPopup(std::string(PopupGallery::kLevelList));
 }
@@ -39,7 +35,7 @@ void PopupGallery::StopVideo() {
 }
 
 void PopupGallery::OnBtnBackToHomeClick() {
-    PlayClick();
+    AudioManager::PlayClick();
     QuizAds::Interstitial(
         [self = Ref<PopupGallery>(this)] {
             PopupGallery* gallery = self.get();
@@ -51,6 +47,6 @@ void PopupGallery::OnBtnBackToHomeClick() {
 }
 
 void PopupGallery::OnBtnListClick() {
-    PlayClick();
+    AudioManager::PlayClick();
     ShowLevelList();
 }

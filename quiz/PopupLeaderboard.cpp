@@ -17,18 +17,13 @@
 #include "quiz/QuizAds.h"
 
 namespace {
-DataUser* User() {
-    DataManager* dm = DataManager::Instance();
-    return dm ? dm->GetData<DataUser>() : nullptr;
-}
-
 const LeaderboardAsset* Rivals() {
     DataManager* dm = DataManager::Instance();
     return dm ? dm->GetAsset<LeaderboardAsset>() : nullptr;
 }
 
 int UserRank() {
-    DataUser* user = User();
+    DataUser* user = DataUser::Current();
     return user ? user->GetUserRank() : 1;
 }
 }  // namespace
@@ -58,7 +53,7 @@ void PopupLeaderboard::OnShow() {
 }
 
 void PopupLeaderboard::LoadLeaderboard() {
-    DataUser* user = User();
+    DataUser* user = DataUser::Current();
     const LeaderboardAsset* rivals = Rivals();
     const std::vector<LeaderboardItem> authored =
         rivals ? rivals->dataList : std::vector<LeaderboardItem>{};

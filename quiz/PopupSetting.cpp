@@ -15,15 +15,6 @@
 #include "quiz/ToggleController.h"
 
 namespace {
-DataUser* User() {
-    DataManager* dm = DataManager::Instance();
-    return dm ? dm->GetData<DataUser>() : nullptr;
-}
-
-void PlayClick() {
-    if (AudioManager* audio = AudioManager::Instance()) audio->PlayOnceShot(AudioType::Click);
-}
-
 void Draw(const Ref<ToggleController>& toggle, bool isOn) {
     if (ToggleController* t = toggle.get()) t->ChangeState(isOn);
 }
@@ -40,7 +31,7 @@ void PopupSetting::OnInit() {
 
 Routine PopupSetting::IELoadUserSetting() {
     co_await Wait(kLoadDelay);
-    DataUser* user = User();
+    DataUser* user = DataUser::Current();
     DataSaveUser* save = user ? user->DataSave() : nullptr;
     if (!save) co_return;
     Draw(musicToggle, save->isMusicOn);
@@ -64,8 +55,8 @@ void PopupSetting::ApplyVibration(bool isOn) {
 }
 
 void PopupSetting::OnBtnMusicClick() {
-    PlayClick();
-    DataUser* user = User();
+    AudioManager::PlayClick();
+    DataUser* user = DataUser::Current();
     DataSaveUser* save = user ? user->DataSave() : nullptr;
     if (!save) return;
     save->isMusicOn = !save->isMusicOn;
@@ -75,8 +66,8 @@ void PopupSetting::OnBtnMusicClick() {
 }
 
 void PopupSetting::OnBtnSoundClick() {
-    PlayClick();
-    DataUser* user = User();
+    AudioManager::PlayClick();
+    DataUser* user = DataUser::Current();
     DataSaveUser* save = user ? user->DataSave() : nullptr;
     if (!save) return;
     save->isSoundOn = !save->isSoundOn;
@@ -86,8 +77,8 @@ void PopupSetting::OnBtnSoundClick() {
 }
 
 void PopupSetting::OnBtnVibrationClick() {
-    PlayClick();
-    DataUser* user = User();
+    AudioManager::PlayClick();
+    DataUser* user = DataUser::Current();
     DataSaveUser* save = user ? user->DataSave() : nullptr;
     if (!save) return;
     save->isVibrationOn = !save->isVibrationOn;
@@ -97,7 +88,7 @@ void PopupSetting::OnBtnVibrationClick() {
 }
 
 void PopupSetting::OnBtnExitClick() {
-    PlayClick();
+    AudioManager::PlayClick();
     OnHide();
 }
 

@@ -9,12 +9,6 @@
 #include "quiz/RatePrompt.h"
 #include "quiz/ScreenInGame.h"
 
-namespace {
-void PlayClick() {
-    if (AudioManager* audio = AudioManager::Instance()) audio->PlayOnceShot(AudioType::Click);
-}
-}  // namespace
-
 void ScreenHome::OnInit() {
     ScreenBase::OnInit();
     Bind(btnPlay, [this] { OnBtnPlayClick(); });
@@ -30,7 +24,7 @@ void ScreenHome::OnShow() {
 }
 
 void ScreenHome::OnBtnPlayClick() {
-    PlayClick();
+    AudioManager::PlayClick();
     QuizAds::Interstitial(
         [self = Ref<ScreenHome>(this)] {
             ScreenHome* home = self.get();
@@ -42,18 +36,18 @@ void ScreenHome::OnBtnPlayClick() {
 }
 
 void ScreenHome::OnBtnSettingClick() {
-    PlayClick();
+    AudioManager::PlayClick();
     UIManager::Instance()->ShowPopup<PopupSetting>();
 }
 
 void ScreenHome::OnBtnLeaderboardClick() {
-    PlayClick();
+    AudioManager::PlayClick();
     QuizAds::Interstitial([] { UIManager::Instance()->ShowPopup<PopupLeaderboard>(); },
                           "leader_board_click");
 }
 
 void ScreenHome::OnBtnGalleryClick() {
-    PlayClick();
+    AudioManager::PlayClick();
     QuizAds::Interstitial([] { UIManager::Instance()->ShowPopup<PopupGallery>(); },
                           "gallery_click");
 }

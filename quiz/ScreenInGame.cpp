@@ -26,19 +26,10 @@
 #include "quiz/SelectionButton.h"
 
 namespace {
-DataUser* User() {
-    DataManager* dm = DataManager::Instance();
-    return dm ? dm->GetData<DataUser>() : nullptr;
-}
-
 template <class T>
 const T* Asset() {
     DataManager* dm = DataManager::Instance();
     return dm ? dm->GetAsset<T>() : nullptr;
-}
-
-void PlayClick() {
-    if (AudioManager* audio = AudioManager::Instance()) audio->PlayOnceShot(AudioType::Click);
 }
 
 void SetShown(const Ref<GameObject>& go, bool on) {
@@ -125,7 +116,7 @@ void ScreenInGame::OnHide() {
 
 void ScreenInGame::LoadNewQuestion() {
     ++turnNumber;
-    DataUser* user = User();
+    DataUser* user = DataUser::Current();
     if (user) user->LoadNewQuestion();
     const QuestionData* question = user ? user->currentQuestion : nullptr;
     const VideoData* video = user ? user->currentVideo : nullptr;
@@ -212,7 +203,7 @@ void ScreenInGame::StopSource(const Ref<AudioSource>& source) {
 }
 
 void ScreenInGame::OnBtnPlaySoundClick() {
-    PlayClick();
+    AudioManager::PlayClick();
     AudioManager* audio = AudioManager::Instance();
     AudioSource* source = audio ? audio->PlayClipOnceShot(currentSound) : nullptr;
     playingSound = source ? Ref<AudioSource>(source) : Ref<AudioSource>();
@@ -288,7 +279,7 @@ void ScreenInGame::OnWrongAnswerClick() {
 }
 
 void ScreenInGame::OnBtnFiftyClick() {
-    PlayClick();
+    AudioManager::PlayClick();
     QuizAds::Reward([self = Ref<ScreenInGame>(this)] {
         ScreenInGame* screen = self.get();
         if (!screen) return;
@@ -317,7 +308,7 @@ void ScreenInGame::Eliminate2Option() {
 }
 
 void ScreenInGame::OnBtnPlaySoundAgainClick() {
-    PlayClick();
+    AudioManager::PlayClick();
     QuizAds::Reward([self = Ref<ScreenInGame>(this)] {
         ScreenInGame* screen = self.get();
         if (!screen) return;
@@ -331,7 +322,7 @@ void ScreenInGame::OnBtnPlaySoundAgainClick() {
 }
 
 void ScreenInGame::OnBtnBackToHomeClick() {
-    PlayClick();
+    AudioManager::PlayClick();
     QuizAds::Interstitial(
         [self = Ref<ScreenInGame>(this)] {
             ScreenInGame* screen = self.get();
@@ -344,6 +335,6 @@ void ScreenInGame::OnBtnBackToHomeClick() {
 }
 
 void ScreenInGame::OnBtnSettingClick() {
-    PlayClick();
+    AudioManager::PlayClick();
     UIManager::Instance()->ShowPopup<PopupSetting>();
 }

@@ -18,15 +18,6 @@
 #include "quiz/ScreenInGame.h"
 
 namespace {
-DataUser* User() {
-    DataManager* dm = DataManager::Instance();
-    return dm ? dm->GetData<DataUser>() : nullptr;
-}
-
-void PlayClick() {
-    if (AudioManager* audio = AudioManager::Instance()) audio->PlayOnceShot(AudioType::Click);
-}
-
 void SetShown(const Ref<GameObject>& go, bool on) {
     if (GameObject* g = go.get()) g->SetActive(on);
 }
@@ -73,7 +64,7 @@ void ScreenResult::OnShow() {
 void ScreenResult::ShowWithWinResult(int gainMedal) {
     winContentShowed = false;
     SetShown(player, true);
-    DataUser* user = User();
+    DataUser* user = DataUser::Current();
     if (VideoManger* video = videoManager.get(); video && user && user->currentVideo)
         video->PlayVideoLevel(user->currentVideo->index);
     SetShown(btnSkipVideo, false);
@@ -89,7 +80,7 @@ void ScreenResult::OnVideoEnd(VideoPlayer* /*player*/) {
 void ScreenResult::ShowWinContent() {
     if (winContentShowed) return;
     winContentShowed = true;
-    DataUser* user = User();
+    DataUser* user = DataUser::Current();
     isRankUp = user && user->IsRankUp(medalAdd);
     SetShown(btnSkipVideo, false);
     SetShown(btnNextLevel, false);
@@ -112,7 +103,7 @@ void ScreenResult::ShowWinContent() {
                     shown->SetText("+" + txtHiddenText->text);
             })
             .OnComplete([this] {
-                DataUser* user = User();
+                DataUser* user = DataUser::Current();
                 if (isRankUp) {
                     if (PopupLeaderboard* board =
                             UIManager::Instance()->ShowPopup<PopupLeaderboard>())
@@ -128,7 +119,7 @@ void ScreenResult::ShowWinContent() {
 
 void ScreenResult::ShowWithLoseResult() {
     QuizAds::ShowMRECs();
-    DataUser* user = User();
+    DataUser* user = DataUser::Current();
     const int medal = user && user->DataSave() ? user->DataSave()->medal : 0;
     const int rank = user ? user->GetUserRank() : 1;
     if (Text* t = txtReward.get()) t->SetText(fmt::format("{0} X", medal));
@@ -144,7 +135,7 @@ void ScreenResult::ShowWithLoseResult() {
 }
 
 void ScreenResult::StartNewTurn(const char* position) {
-    PlayClick();
+    AudioManager::PlayClick();
     QuizAds::Interstitial(
         [self = Ref<ScreenResult>(this)] {
             ScreenResult* screen = self.get();
@@ -165,7 +156,7 @@ void ScreenResult::OnBtnPlayAgainClick() {
 }
 
 void ScreenResult::OnBtnBackToHomeClick() {
-    PlayClick();
+    AudioManager::PlayClick();
     QuizAds::Interstitial(
         [self = Ref<ScreenResult>(this)] {
             ScreenResult* screen = self.get();
@@ -180,7 +171,7 @@ void ScreenResult::OnBtnBackToHomeClick() {
 }
 
 void ScreenResult::OnBtnSkipClick() {
-    PlayClick();
+    AudioManager::PlayClick();
     QuizAds::Interstitial(
         [self = Ref<ScreenResult>(this)] {
             ScreenResult* screen = self.get();
