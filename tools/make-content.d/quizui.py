@@ -1,28 +1,21 @@
 #!/usr/bin/env python3
 """White, anti-aliased shapes for the quiz screens (tinted in the scene). Rerunnable:
-python3 assets/ui/quiz/make-shapes.py writes the PNGs beside this script."""
+python3 tools/make-content.d/quizui.py writes them into assets/ui/quiz/."""
 import math
 import os
-import struct
-import zlib
+import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from pngshapes import write_png  # noqa: E402
+
+HERE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "ui", "quiz")
 
 
-def write_png(name, w, h, alpha):
-    rows = bytearray()
-    for y in range(h):
-        rows.append(0)
-        for x in range(w):
-            a = alpha[y * w + x]
-            rows += bytes((255, 255, 255, a))
-    def chunk(kind, data):
-        c = struct.pack(">I", len(data)) + kind + data
-        return c + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b"")
-    with open(os.path.join(HERE, name), "wb") as f:
-        f.write(png)
+def write_alpha(name, w, h, alpha):
+    rgba = bytearray()
+    for a in alpha:
+        rgba += bytes((255, 255, 255, a))
+    write_png(os.path.join(HERE, name), w, h, rgba)
 
 
 def rounded(name, w, h, r):
@@ -34,7 +27,7 @@ def rounded(name, w, h, r):
             qy = abs(py - h / 2) - (h / 2 - r)
             outside = math.hypot(max(qx, 0), max(qy, 0)) + min(max(qx, qy), 0) - r
             alpha.append(int(round(255 * min(1, max(0, 0.5 - outside)))))
-    write_png(name, w, h, alpha)
+    write_alpha(name, w, h, alpha)
 
 
 def star(name, size, points=5, inner=0.45):
@@ -58,7 +51,7 @@ def star(name, size, points=5, inner=0.45):
         for x in range(size):
             hits = sum(inside(x + (i + 0.5) / n, y + (j + 0.5) / n) for i in range(n) for j in range(n))
             alpha.append(int(round(255 * hits / (n * n))))
-    write_png(name, size, size, alpha)
+    write_alpha(name, size, size, alpha)
 
 
 if __name__ == "__main__":

@@ -2,30 +2,16 @@
 """Pictures of the services' views: the rate-us stars, the boards, buttons and the no-network
 icon, and the shapes of the local ad network's views. Shapes are white (tinted in the scene);
 the stars carry their own colours. Anti-aliased, deterministic. Rerunnable:
-python3 assets/ui/services/make-shapes.py writes the PNGs beside this script."""
+python3 tools/make-content.d/servicesui.py writes them into assets/ui/services/."""
 import math
 import os
-import struct
-import zlib
+import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from pngshapes import d_round_rect, write_png  # noqa: E402
+
+HERE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "ui", "services")
 SS = 4  # samples per pixel side
-
-
-def write_png(name, w, h, rgba):
-    rows = bytearray()
-    for y in range(h):
-        rows.append(0)
-        rows += rgba[y * w * 4:(y + 1) * w * 4]
-
-    def chunk(kind, data):
-        c = struct.pack(">I", len(data)) + kind + data
-        return c + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b"")
-    with open(os.path.join(HERE, name), "wb") as f:
-        f.write(png)
 
 
 def coverage(inside, x, y):
@@ -37,12 +23,6 @@ def coverage(inside, x, y):
     return n / (SS * SS)
 
 
-def d_round_rect(px, py, cx, cy, hw, hh, r):
-    qx = abs(px - cx) - (hw - r)
-    qy = abs(py - cy) - (hh - r)
-    return math.hypot(max(qx, 0), max(qy, 0)) + min(max(qx, qy), 0) - r
-
-
 def white_shape(name, w, h, dist):
     """A white shape from a signed distance (negative inside), one-pixel soft edge."""
     out = bytearray()
@@ -50,7 +30,7 @@ def white_shape(name, w, h, dist):
         for x in range(w):
             a = min(1.0, max(0.0, 0.5 - dist(x + 0.5, y + 0.5)))
             out += bytes((255, 255, 255, int(round(255 * a))))
-    write_png(name, w, h, out)
+    write_png(os.path.join(HERE, name), w, h, out)
 
 
 def star_points(cx, cy, outer, inner):
@@ -90,7 +70,7 @@ def star(name, size, fill, edge, shine):
             col = [fill[i] + (shine[i] - fill[i]) * t * 0.6 for i in range(3)]
             rgb = [edge[i] * (1 - a_in) + col[i] * a_in for i in range(3)]
             out += bytes([int(round(v)) for v in rgb] + [int(round(255 * a_out))])
-    write_png(name, size, size, out)
+    write_png(os.path.join(HERE, name), size, size, out)
 
 
 def wifi(name, size):
