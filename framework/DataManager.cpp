@@ -61,8 +61,14 @@ void DataManager::SetAsideCorrupt(const std::string& key, const std::string& why
     const std::string corruptKey = key + ".corrupt";
     Log::Error("Stored value of " + key + " cannot be decoded (" + why + "); kept under " +
                corruptKey + ", starting a fresh record");
-    // The key goes, so the record reports no data and is created afresh.
-    store->SetString(corruptKey, store->GetString(key, ""));
+    // The value is kept as it was stored, text or number (a number is never written by
+    // SaveData, yet it must not be lost either). The key goes, so the record reports no data
+    // and is created afresh.
+    const bool isNumber = store->GetInt(key, 0) == store->GetInt(key, 1);
+    if (isNumber)
+        store->SetInt(corruptKey, store->GetInt(key));
+    else
+        store->SetString(corruptKey, store->GetString(key, ""));
     store->DeleteKey(key);
     store->Flush();
 }

@@ -31,7 +31,8 @@ class DataManager : public MonoSingleton<DataManager> {
                 Log::Error("Missing GameAsset: " + BareTypeName(typeid(T)));
                 return nullptr;
             }
-            if (typeid(*asset) == typeid(T)) return static_cast<T*>(asset.get());
+            const GameAsset& record = *asset;
+            if (typeid(record) == typeid(T)) return static_cast<T*>(asset.get());
         }
         return nullptr;
     }

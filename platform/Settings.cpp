@@ -24,7 +24,8 @@ std::optional<Settings> Settings::Parse(const std::string& text, const std::stri
     nlohmann::ordered_json json;
     try {
         json = nlohmann::ordered_json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // Also a number beyond double's range ("1e999"), which nlohmann reports as out_of_range.
         return fail(std::string("settings file is not valid JSON (") + e.what() + ")");
     }
     if (!json.is_object()) return fail("settings file must hold one JSON object");
