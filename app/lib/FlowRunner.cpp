@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -23,6 +24,15 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// A duration in seconds from the flow; NaN, infinities and negatives are refused, since they
+// would turn into undefined frame counts or move the clock backwards.
+bool SecondsIn(const YAML::Node& v, double* out) {
+    const double s = v.as<double>();
+    if (!std::isfinite(s) || s < 0 || s > 36000) return false;
+    *out = s;
+    return true;
+}
 int LineOf(const YAML::Node& n) {
     return n.Mark().line + 1;
 }
@@ -257,8 +267,8 @@ std::string FlowRunner::RunStep(const std::string& name, const YAML::Node& v,
         if (!e.empty()) return e;
     }
     if (name == "wait") {
-        double s = v.as<double>();
-        if (s < 0 || s > 36000) return "wait takes seconds between 0 and 36000";
+        double s = 0;
+        if (!SecondsIn(v, &s)) return "wait takes seconds between 0 and 36000";
         StepSeconds(s);
         return "";
     }
@@ -270,7 +280,9 @@ std::string FlowRunner::RunStep(const std::string& name, const YAML::Node& v,
     }
     if (name == "waitUntil") {
         if (!v.IsMap()) return "waitUntil takes a map, e.g. {shown: ScreenHome, timeout: 10}";
-        double timeout = v["timeout"] ? v["timeout"].as<double>() : 10.0;
+        double timeout = 10.0;
+        if (v["timeout"] && !SecondsIn(v["timeout"], &timeout))
+            return "timeout takes seconds between 0 and 36000";
         int maxFrames = static_cast<int>(timeout / engine().options().fixedDeltaTime + 0.5);
         for (int i = 0;; ++i) {
             bool holds = false;
@@ -286,7 +298,9 @@ std::string FlowRunner::RunStep(const std::string& name, const YAML::Node& v,
     }
     if (name == "tap" || name == "press") {
         std::string path = name == "tap" ? Scalar(v) : Scalar(v["path"]);
-        double hold = name == "press" && v["hold"] ? v["hold"].as<double>() : 0;
+        double hold = 0;
+        if (name == "press" && v["hold"] && !SecondsIn(v["hold"], &hold))
+            return "hold takes seconds between 0 and 36000";
         GameObject* go = FindOne(path, &err);
         if (!go) return err;
         TapAt(go, hold);
@@ -302,7 +316,8 @@ std::string FlowRunner::RunStep(const std::string& name, const YAML::Node& v,
         return "";
     }
     if (name == "background") {
-        double s = v.as<double>();
+        double s = 0;
+        if (!SecondsIn(v, &s)) return "background takes seconds between 0 and 36000";
         engine().Pause(true);
         engine().clock().Advance(s);
         engine().Pause(false);
