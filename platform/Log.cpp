@@ -1,14 +1,19 @@
 #include "platform/Log.h"
 
 #include <cstdio>
+#include <deque>
 
 namespace {
 struct LogState {
     bool enabled = true;
     bool toStderr = true;
     std::FILE* file = nullptr;
-    std::vector<LogLine> memory;
+    // The newest lines only, so an app that runs for hours does not grow; positions count
+    // every line ever written, so readers holding a position stay right after old lines go.
+    std::deque<LogLine> memory;
+    size_t dropped = 0;
 };
+constexpr size_t kMemoryLines = 100000;
 LogState& State() {
     static LogState s;
     return s;
@@ -35,6 +40,10 @@ void Log::Write(LogLevel level, const std::string& text) {
     std::lock_guard lock(Mutex());
     auto& s = State();
     s.memory.push_back({level, text});
+    if (s.memory.size() > kMemoryLines) {
+        s.memory.pop_front();
+        ++s.dropped;
+    }
     if (!s.enabled) return;
     if (s.toStderr) std::fprintf(stderr, "[%s] %s\n", LevelName(level), text.c_str());
     if (s.file) {
@@ -67,30 +76,34 @@ void Log::SetFile(const std::string& path) {
 
 std::vector<LogLine> Log::Memory() {
     std::lock_guard lock(Mutex());
-    return State().memory;
+    auto& m = State().memory;
+    return {m.begin(), m.end()};
 }
 
 size_t Log::MemorySize() {
     std::lock_guard lock(Mutex());
-    return State().memory.size();
+    return State().dropped + State().memory.size();
 }
 
 std::vector<LogLine> Log::MemorySince(size_t from) {
     std::lock_guard lock(Mutex());
-    auto& m = State().memory;
-    if (from >= m.size()) return {};
-    return {m.begin() + static_cast<std::ptrdiff_t>(from), m.end()};
+    auto& s = State();
+    const size_t start = from > s.dropped ? from - s.dropped : 0;
+    if (start >= s.memory.size()) return {};
+    return {s.memory.begin() + static_cast<std::ptrdiff_t>(start), s.memory.end()};
 }
 
 void Log::ClearMemory() {
     std::lock_guard lock(Mutex());
-    State().memory.clear();
+    auto& s = State();
+    s.dropped = 0;
+    s.memory.clear();
 }
 
 bool Log::Contains(const std::string& part, size_t from) {
     std::lock_guard lock(Mutex());
-    auto& m = State().memory;
-    for (size_t i = from; i < m.size(); ++i)
-        if (m[i].text.find(part) != std::string::npos) return true;
+    auto& s = State();
+    for (size_t i = from > s.dropped ? from - s.dropped : 0; i < s.memory.size(); ++i)
+        if (s.memory[i].text.find(part) != std::string::npos) return true;
     return false;
 }
