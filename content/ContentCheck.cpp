@@ -23,6 +23,10 @@ std::string At(const std::string& path, size_t i) {
 
 bool SafeRelativePath(const std::string& p) {
     if (p.empty() || p.front() == '/' || p.find('\\') != std::string::npos) return false;
+    // A NUL ends the name for every file call, so the pack would name one file and open
+    // another; other control characters have no place in a file name either.
+    for (char c : p)
+        if (static_cast<unsigned char>(c) < 0x20) return false;
     size_t start = 0;
     while (start <= p.size()) {
         size_t end = p.find('/', start);

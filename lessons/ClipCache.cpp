@@ -34,10 +34,13 @@ bool ClipCache::IsCached(const std::string& name) {
 bool ClipCache::Store(const std::string& name, const std::string& body, std::string* error) {
     const std::string path = PathOf(name);
     std::string why;
-    if (path.empty())
+    if (path.empty()) {
         why = "\"" + name + "\" is not a plain file name";
-    else if (Files::WriteAllBytes(path, body, &why))
-        return true;
+    } else {
+        // What an app killed while writing this clip left beside it goes now.
+        Files::RemoveLeftovers(path);
+        if (Files::WriteAllBytes(path, body, &why)) return true;
+    }
     Log::Error("Clip " + name + " could not be cached: " + why);
     if (error) *error = why;
     return false;

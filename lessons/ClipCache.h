@@ -27,6 +27,7 @@ class ClipCache {
     static std::string PathOf(const std::string& name);
     static bool IsCached(const std::string& name);
     // Puts `body` in place as the cached clip; false (logged, nothing at the path) on failure.
+    // Temporary files that a write of the clip cut short by a kill left behind are removed.
     static bool Store(const std::string& name, const std::string& body, std::string* error);
 
     // GETs the clip and, once the transfer has completed, stores the whole body and logs the

@@ -122,7 +122,7 @@ void VideoManger::ReplayVideo() {
     SetButtonPlayPauseIcon(1);
     // While the chosen clip is still being fetched there is nothing to resume yet: the
     // single-clip routine starts it once the file is in place.
-    if (videoPlayer && !IsDownloading()) videoPlayer->Play();
+    if (HasClipToPlay()) videoPlayer->Play();
     if (videoPlayer) videoPlayer->isLooping = false;
 }
 
@@ -191,7 +191,7 @@ void VideoManger::OnPausePlayClick() {
         Replay();
         return;
     }
-    if (videoPlayer && !IsDownloading()) videoPlayer->Play();
+    if (HasClipToPlay()) videoPlayer->Play();
     SetButtonPlayPauseIcon(1);
 }
 
@@ -203,7 +203,7 @@ void VideoManger::Replay() {
     ResetAnimArrow();
     if (VideoPlayer* player = videoPlayer.get()) {
         player->Stop();
-        if (!IsDownloading()) player->Play();
+        if (HasClipToPlay()) player->Play();
         player->isLooping = false;
     }
 }
@@ -377,6 +377,14 @@ void VideoManger::LoadVideoAsset(const VideoAsset* videoLoad) {
 
 bool VideoManger::IsDownloading() const {
     return IsRunning(downloadRoutine);
+}
+
+bool VideoManger::HasClipToPlay() const {
+    const VideoPlayer* player = videoPlayer.get();
+    if (!player || IsDownloading()) return false;
+    // A clip whose download failed left the player without a source: it stays under its
+    // cover until another clip is chosen.
+    return player->source == VideoSource::VideoClip ? !player->clip.empty() : !player->url.empty();
 }
 
 void VideoManger::StopSingleClipRoutine() {

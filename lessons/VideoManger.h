@@ -116,6 +116,8 @@ class VideoManger : public Component {
     Routine FetchPass(std::vector<VideoData> videoDatas, bool logNames);
     // Stops a pending single-clip routine, so that it cannot start its clip later.
     void StopSingleClipRoutine();
+    // The player has a source and no download is about to replace it.
+    bool HasClipToPlay() const;
     void ShowProgress(bool on);
     void PlayFile(const std::string& path);
     void SetArrowState(const Ref<Button>& arrow, const char* state);

@@ -2,9 +2,11 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -135,6 +137,31 @@ std::optional<std::string> Files::ReadAllBytes(const std::string& path) {
         out.append(buf, static_cast<size_t>(n));
     }
     return out;
+}
+
+void Files::RemoveLeftovers(const std::string& path, bool includeOwn) {
+    namespace fs = std::filesystem;
+    const std::string prefix = fs::path(path).filename().string() + ".tmp-";
+    auto number = [](const std::string& s) {
+        return !s.empty() && s.size() < 10 &&
+               std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    std::error_code ec;
+    for (fs::directory_iterator it(FolderOf(path), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(prefix, 0) != 0) continue;
+        // "<pid>-<n>", as WriteAllBytes names them.
+        const std::string rest = name.substr(prefix.size());
+        const size_t dash = rest.find('-');
+        if (dash == std::string::npos || !number(rest.substr(0, dash)) ||
+            !number(rest.substr(dash + 1)))
+            continue;
+        const pid_t pid = static_cast<pid_t>(std::stol(rest.substr(0, dash)));
+        // Our own writes, and those of a process that is still running, may be in progress.
+        if (pid == ::getpid() ? !includeOwn : (::kill(pid, 0) == 0 || errno != ESRCH)) continue;
+        if (::unlink(it->path().c_str()) == 0)
+            Log::Warning("Files: removed " + name + ", left by a write that was cut short");
+    }
 }
 
 std::string Files::DefaultDataDir() {

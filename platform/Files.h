@@ -25,6 +25,11 @@ class Files {
 
     static std::optional<std::string> ReadAllBytes(const std::string& path);
 
+    // Removes the temporary files that writes of `path` by processes that are no longer
+    // running left beside it (a process killed mid-write leaves its temporary file behind).
+    // This process's own are removed too when `includeOwn` (the caller knows none is running).
+    static void RemoveLeftovers(const std::string& path, bool includeOwn = false);
+
     // $XDG_DATA_HOME/glyphie-abc, else $HOME/.local/share/glyphie-abc.
     static std::string DefaultDataDir();
 

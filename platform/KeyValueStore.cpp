@@ -47,31 +47,6 @@ Json Accepted(const Json& v, std::string& why) {
     return Json();
 }
 
-// A flush killed before its rename leaves its temporary file ("<file>.tmp-<pid>-<n>", see
-// Files::WriteAllBytes) beside the store, and nothing else would ever remove it. Those of
-// processes that are gone (or of this one, which is not writing now) are removed.
-void RemoveStaleTemporaries(const std::string& path) {
-    namespace fs = std::filesystem;
-    const fs::path file(path);
-    const std::string prefix = file.filename().string() + ".tmp-";
-    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name.rfind(prefix, 0) != 0) continue;
-        const std::string rest = name.substr(prefix.size());
-        const size_t dash = rest.find('-');
-        if (dash == 0 || dash == std::string::npos || dash > 9) continue;
-        if (rest.find_first_not_of("0123456789") != dash) continue;
-        const pid_t pid = static_cast<pid_t>(std::stol(rest.substr(0, dash)));
-        if (pid != ::getpid() && (::kill(pid, 0) == 0 || errno != ESRCH)) continue;
-        std::error_code removeError;
-        if (fs::remove(it->path(), removeError))
-            Log::Warning("KeyValueStore: removed " + it->path().string() +
-                         ", left by an interrupted write");
-    }
-}
-
 }  // namespace
 
 KeyValueStore::KeyValueStore(std::string path) : path_(std::move(path)) {
@@ -81,7 +56,9 @@ KeyValueStore::KeyValueStore(std::string path) : path_(std::move(path)) {
 void KeyValueStore::Load() {
     values_ = Json::object();
     dirty_ = false;
-    RemoveStaleTemporaries(path_);
+    // A flush killed before its rename leaves its temporary file beside the store; nothing is
+    // being written while the store loads, so this process's own go too.
+    Files::RemoveLeftovers(path_, /*includeOwn=*/true);
     if (!Files::Exists(path_)) return;
     auto bytes = Files::ReadAllBytes(path_);
     if (!bytes) {

@@ -21,6 +21,8 @@ struct AppOptions {
     int windowWidth = 540;
     int windowHeight = 960;
     bool fromNotification = false;
+    bool monkey = false;  // random play from monkeySeed (soak runs)
+    uint64_t monkeySeed = 0;
     bool help = false;
 };
 

@@ -14,7 +14,8 @@ const char* CommandLine::Usage() {
     return "usage: glyphie [--headless] [--flow FILE] [--data-dir DIR] [--content DIR]\n"
            "               [--settings FILE] [--content-url URL] [--seed N]\n"
            "               [--now 2026-12-16T13:00:00] [--frames N] [--screenshot FILE]\n"
-           "               [--window WxH] [--scene NAME] [--from-notification]\n";
+           "               [--window WxH] [--scene NAME] [--from-notification]\n"
+           "               [--monkey SEED]   (headless random play for --frames N)\n";
 }
 
 std::optional<AppOptions> CommandLine::Parse(int argc, const char* const* argv,
@@ -40,7 +41,7 @@ std::optional<AppOptions> CommandLine::Parse(int argc, const char* const* argv,
             o.help = true;
         } else if (a == "--flow" || a == "--data-dir" || a == "--content" || a == "--settings" ||
                    a == "--content-url" || a == "--seed" || a == "--now" || a == "--frames" ||
-                   a == "--screenshot" || a == "--window" || a == "--scene") {
+                   a == "--screenshot" || a == "--window" || a == "--scene" || a == "--monkey") {
             if (!value(v)) return fail(a + " needs a value");
             long long n = 0;
             if (a == "--flow") o.flow = v;
@@ -55,6 +56,12 @@ std::optional<AppOptions> CommandLine::Parse(int argc, const char* const* argv,
                 if (!ParseInt(v, n) || n < 0) return fail("--seed takes a whole number >= 0: " + v);
                 o.seed = static_cast<uint64_t>(n);
                 o.seedGiven = true;
+            }
+            if (a == "--monkey") {
+                if (!ParseInt(v, n) || n < 0)
+                    return fail("--monkey takes a seed, a whole number >= 0: " + v);
+                o.monkey = true;
+                o.monkeySeed = static_cast<uint64_t>(n);
             }
             if (a == "--frames") {
                 if (!ParseInt(v, n) || n < 0 || n > 100000000)

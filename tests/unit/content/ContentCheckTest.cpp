@@ -107,6 +107,37 @@ TEST(ContentPackTest, BrokenPacksAreRefusedWithOneMessageNamingTheMember) {
          "videoAsset.dataList[6].youtubeURL"},
         {"youtubeURL hidden file", [&](J& j) { videos(j)[6]["youtubeURL"] = ".letter_f.mp4"; },
          "videoAsset.dataList[6].youtubeURL"},
+        {"youtubeURL absolute", [&](J& j) { videos(j)[6]["youtubeURL"] = "/etc/passwd"; },
+         "videoAsset.dataList[6].youtubeURL: \"/etc/passwd\" is not a plain file name"},
+        {"youtubeURL with a backslash",
+         [&](J& j) { videos(j)[6]["youtubeURL"] = "..\\letter_f.mp4"; },
+         "videoAsset.dataList[6].youtubeURL: \"..\\letter_f.mp4\" is not a plain file name"},
+        {"youtubeURL with a NUL",
+         [&](J& j) { videos(j)[6]["youtubeURL"] = std::string("letter_f.mp4\0.txt", 17); },
+         "videoAsset.dataList[6].youtubeURL: \"letter_f.mp4"},
+        // The name after the NUL would be cut off by every file call: the pack names a file
+        // it does not mean.
+        {"clip path with a NUL",
+         [&](J& j) {
+             const std::string sneaky("clips/letter_a.mp4\0/etc/passwd", 30);
+             videos(j)[0]["GlyphieClips"] = sneaky;
+             j["media"][sneaky] = j["media"]["clips/letter_a.mp4"];
+         },
+         "videoAsset.dataList[0].GlyphieClips: \"clips/letter_a.mp4"},
+        {"clip path absolute", [&](J& j) { videos(j)[0]["GlyphieClips"] = "/etc/passwd"; },
+         "videoAsset.dataList[0].GlyphieClips: \"/etc/passwd\" is not a relative path"},
+        {"served file leaving the cache folder",
+         [](J& j) { j["server"]["files"]["../x.mp4"] = j["server"]["files"]["letter_f.mp4"]; },
+         "server.files[\"../x.mp4\"]: is not a plain file name"},
+        {"served file absolute",
+         [](J& j) { j["server"]["files"]["/etc/passwd"] = j["server"]["files"]["letter_f.mp4"]; },
+         "server.files[\"/etc/passwd\"]: is not a plain file name"},
+        {"served file in a folder",
+         [](J& j) { j["server"]["files"]["a/x.mp4"] = j["server"]["files"]["letter_f.mp4"]; },
+         "server.files[\"a/x.mp4\"]: is not a plain file name"},
+        {"media file leaving the pack",
+         [](J& j) { j["media"]["../../etc/passwd"] = j["media"]["clips/letter_a.mp4"]; },
+         "media[\"../../etc/passwd\"]: is not a relative path inside the pack"},
         {"youtubeURL not on the server", [&](J& j) { videos(j)[6]["youtubeURL"] = "zz.mp4"; },
          "\"zz.mp4\" is not in server.files"},
         {"clip and file name both set", [&](J& j) { videos(j)[0]["youtubeURL"] = "letter_f.mp4"; },
