@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -172,6 +173,9 @@ void BM_Download50MB_vsCurl(benchmark::State& state) {
     }
     double ours = 0, curlWall = 0, curlTransfer = 0;
     long peakExtraKb = 0, curlRssKb = 0;
+    // Each iteration's pair (curl, then ours) ran back to back; the median of their ratios is
+    // the steadiest figure on a busy machine.
+    std::vector<double> pairRatios;
     for (auto _ : state) {
         const CurlRun c = RunCurl(server.url);
         if (c.wallSeconds < 0) {
@@ -188,7 +192,9 @@ void BM_Download50MB_vsCurl(benchmark::State& state) {
         const auto t0 = WallClock::now();
         auto req = client.Get(server.url);
         while (!req->IsDone()) client.Poll();
-        ours += std::chrono::duration<double>(WallClock::now() - t0).count();
+        const double oursSeconds = std::chrono::duration<double>(WallClock::now() - t0).count();
+        ours += oursSeconds;
+        pairRatios.push_back(c.transferSeconds / oursSeconds);
         if (req->Result() != HttpResult::Success || req->Body().size() != kFileBytes) {
             state.SkipWithError(("download failed: " + req->Error()).c_str());
             return;
@@ -202,13 +208,15 @@ void BM_Download50MB_vsCurl(benchmark::State& state) {
     state.counters["curl_cmd_MBps"] = mb * n / curlWall;
     state.counters["speed_vs_curl"] = curlTransfer / ours;
     state.counters["speed_vs_curl_cmd"] = curlWall / ours;
+    std::sort(pairRatios.begin(), pairRatios.end());
+    state.counters["speed_vs_curl_median"] = pairRatios[pairRatios.size() / 2];
     state.counters["ours_peak_extra_MB"] = static_cast<double>(peakExtraKb) / 1024.0;
     state.counters["peak_vs_file"] = static_cast<double>(peakExtraKb) / 1024.0 / mb;
     state.counters["ours_maxrss_MB"] = static_cast<double>(ProcStatusKb("VmHWM")) / 1024.0;
     state.counters["curl_maxrss_MB"] = static_cast<double>(curlRssKb) / 1024.0;
     state.counters["server_separate"] = server.pid > 0 ? 1 : 0;
 }
-BENCHMARK(BM_Download50MB_vsCurl)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Download50MB_vsCurl)->Iterations(7)->Unit(benchmark::kMillisecond);
 
 // The same file fetched as the app fetches it: one poll per 60 Hz frame, nothing in between.
 void BM_Download50MB_PolledPerFrame(benchmark::State& state) {

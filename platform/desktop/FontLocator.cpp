@@ -33,6 +33,12 @@ std::string FromFontconfig(const char* pattern) {
 std::string FontLocator::DefaultFont(const std::string& contentDir) {
     // Looked up once a process; fontconfig's state is then released (it is used nowhere else).
     static const std::string system = [] {
+        // Where the Debian package puts the very font fontconfig would match: taken straight
+        // away, without reading fontconfig's configuration and caches (some 10 ms at start-up).
+        std::error_code ec;
+        if (const char* known = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+            fs::exists(known, ec))
+            return std::string(known);
         std::string f = FromFontconfig("DejaVu Sans:bold");
         if (f.empty()) f = FromFontconfig("sans-serif:bold");
         FcFini();

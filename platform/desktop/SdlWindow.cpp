@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 namespace {
 // A GL driver that rasterises on the CPU (Mesa's llvmpipe, as on a virtual display) spends
@@ -18,6 +20,30 @@ bool RasterisesOnCpu(SDL_Renderer* renderer) {
     const char* name = getString ? reinterpret_cast<const char*>(getString(kGlRenderer)) : nullptr;
     return name && (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe") ||
                     std::strstr(name, "Software Rasterizer"));
+}
+
+// A desktop Linux display with no GPU device node (no /dev/dri card or render node, no NVIDIA
+// device), or with Mesa told to stay in software: GL could only rasterise on the CPU, which is
+// known without loading a GL driver to ask it (loading Mesa's llvmpipe alone costs some 50 ms of
+// start-up and 90 MB of resident memory that stay with the process).
+bool KnownCpuOnly() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || (std::strcmp(driver, "x11") != 0 && std::strcmp(driver, "wayland") != 0))
+        return false;
+    if (const char* sw = std::getenv("LIBGL_ALWAYS_SOFTWARE"); sw && *sw && std::strcmp(sw, "0"))
+        return true;
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::exists("/dev/nvidia0", ec)) return false;
+    for (const auto& e : fs::directory_iterator("/dev/dri", ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind("card", 0) == 0 || name.rfind("renderD", 0) == 0) return false;
+    }
+    return true;
+#else
+    return false;
+#endif
 }
 }  // namespace
 
@@ -36,14 +62,15 @@ std::shared_ptr<SdlWindow> SdlWindow::Open(const std::string& title, int width, 
         return fail("no window");
     }
     const Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    w->renderer_ = SDL_CreateRenderer(w->window_, -1, flags);
     // Unless a renderer was asked for by name (SDL_RENDER_DRIVER), a GPU-less machine gets
     // the software renderer, writing its pixels to the window directly rather than through GL.
-    if (w->renderer_ && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && RasterisesOnCpu(w->renderer_)) {
+    const bool named = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+    if (named || !KnownCpuOnly()) w->renderer_ = SDL_CreateRenderer(w->window_, -1, flags);
+    if (w->renderer_ && !named && RasterisesOnCpu(w->renderer_)) {
         SDL_DestroyRenderer(w->renderer_);
         w->renderer_ = nullptr;
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
+    if (!w->renderer_ && !named) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (!w->renderer_) w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
     if (!w->renderer_) return fail("no renderer");
     w->vsync_ = vsync;

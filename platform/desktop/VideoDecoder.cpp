@@ -13,6 +13,7 @@ extern "C" {
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <thread>
 
 #include "platform/Log.h"
 #include "platform/MediaProbe.h"
@@ -30,6 +31,7 @@ constexpr int64_t kAnalyzeDuration = 2 * AV_TIME_BASE;
 constexpr size_t kStarvedQueuedFrames = 24;
 constexpr size_t kLowAudioFrames = VideoDecoder::kSampleRate / 4;
 constexpr size_t kMaxFreeBuffers = VideoDecoder::kMaxQueuedFrames + 2;
+constexpr unsigned kDecodeThreads = 4;
 
 std::string AvError(int code) {
     char buf[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -120,7 +122,11 @@ bool VideoDecoder::Open(const std::string& path, std::string* error) {
     m->video.reset(avcodec_alloc_context3(vcodec));
     if (!m->video || avcodec_parameters_to_context(m->video.get(), vs->codecpar) < 0)
         return fail("video decoder could not be set up");
-    m->video->thread_count = 0;  // one per core
+    // A few threads keep up with a clip of this app many times over; one a core (up to 16 here)
+    // would only add memory, each frame thread holding pictures of its own, and delay the first
+    // picture, which waits until every thread has been handed a packet.
+    m->video->thread_count =
+        static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, kDecodeThreads));
     m->video->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
     m->video->pkt_timebase = vs->time_base;
     r = avcodec_open2(m->video.get(), vcodec, nullptr);

@@ -3,7 +3,7 @@
 #include "platform/Component.h"
 
 // Sizes its own rect to what the VerticalLayoutGroup on the same object needs.
-class ContentSizeFitter : public Component {
+class ContentSizeFitter final : public Component {
   public:
     enum class FitMode { Unconstrained, PreferredSize };
     FitMode horizontalFit = FitMode::Unconstrained;

@@ -1,5 +1,8 @@
 #include "platform/ui/LayoutRebuilder.h"
 
+#include <type_traits>
+#include <typeinfo>
+
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/ui/ContentSizeFitter.h"
@@ -7,8 +10,16 @@
 #include "platform/ui/VerticalLayoutGroup.h"
 
 namespace {
+// Every object is visited every frame and few have a layout component: a type comparison per
+// component finds those few, where a dynamic_cast per component and type (string compares of
+// type names along the class chain) was most of a frame's cost. Both classes are final, so
+// their exact type is the only one that can match.
 template <class T>
 T* Enabled(const GameObject* go) {
+    static_assert(std::is_final_v<T>);
+    bool has = false;
+    for (const auto& c : go->components()) has = has || typeid(*c) == typeid(T);
+    if (!has) return nullptr;
     T* c = go->GetComponent<T>();
     return c && c->enabled() ? c : nullptr;
 }

@@ -5,7 +5,7 @@
 // Stacks the active children top to bottom inside this rect. Each child is anchored to the
 // top edge vertically (its horizontal anchors and position are its own unless
 // controlChildWidth); child pivots and heights are honoured, child scale is ignored.
-class VerticalLayoutGroup : public Component {
+class VerticalLayoutGroup final : public Component {
   public:
     float spacing = 0;
     float paddingTop = 0, paddingBottom = 0;

@@ -1,0 +1,67 @@
+// The plain SDL2 program that opens the app's window (540x960, resizable, high-density aware)
+// with SDL's software renderer and presents one cleared frame: the floor for the app's
+// start-up (timed by the first-frame probe) and its resident memory after that frame.
+//   glyphie_sdl_window [--window WxH] [--hold SECONDS]
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+namespace {
+long StatusKb(const char* field) {
+    std::ifstream in("/proc/self/status");
+    const std::string prefix = std::string(field) + ":";
+    for (std::string line; std::getline(in, line);)
+        if (line.compare(0, prefix.size(), prefix) == 0)
+            return std::stol(line.substr(prefix.size()));
+    return -1;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    int width = 540, height = 960;
+    double hold = 0;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--window") == 0)
+            std::sscanf(argv[i + 1], "%dx%d", &width, &height);
+        else if (std::strcmp(argv[i], "--hold") == 0)
+            hold = std::atof(argv[i + 1]);
+    }
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "glyphie_sdl_window: %s\n", SDL_GetError());
+        return 1;
+    }
+    // The software renderer writes straight into the window, as the app's does where GL would
+    // rasterise on the CPU (otherwise SDL would pass the window's pixels through a GL texture).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Window* window =
+        SDL_CreateWindow("Glyphie ABC", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                         height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Renderer* renderer =
+        window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
+    if (!renderer) {
+        std::fprintf(stderr, "glyphie_sdl_window: %s\n", SDL_GetError());
+        return 1;
+    }
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderPresent(renderer);
+    const Uint64 until = SDL_GetTicks64() + static_cast<Uint64>(hold * 1000);
+    while (SDL_GetTicks64() < until) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+        }
+        SDL_RenderClear(renderer);
+        SDL_RenderPresent(renderer);
+        SDL_Delay(16);
+    }
+    std::printf("{\"rss_mb\": %.2f, \"hwm_mb\": %.2f}\n", StatusKb("VmRSS") / 1024.0,
+                StatusKb("VmHWM") / 1024.0);
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return 0;
+}
