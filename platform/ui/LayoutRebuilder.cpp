@@ -18,7 +18,10 @@ template <class T>
 T* Enabled(const GameObject* go) {
     static_assert(std::is_final_v<T>);
     bool has = false;
-    for (const auto& c : go->components()) has = has || typeid(*c) == typeid(T);
+    for (const auto& c : go->components()) {
+        const Component& component = *c;
+        has = has || typeid(component) == typeid(T);
+    }
     if (!has) return nullptr;
     T* c = go->GetComponent<T>();
     return c && c->enabled() ? c : nullptr;
