@@ -13,6 +13,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/ProcessStats.h"
 #include "platform/desktop/SdlRenderer.h"
 #include "platform/desktop/SdlWindow.h"
 #include "platform/tween/TweenUi.h"
@@ -23,12 +24,6 @@
 #include "platform/ui/Text.h"
 
 namespace {
-
-double CpuSeconds(clockid_t clock) {
-    timespec ts{};
-    clock_gettime(clock, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
 
 GameObject* Widget(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size) {
     GameObject* go = GameObject::Create(name, parent);
@@ -121,17 +116,17 @@ void BM_DesktopFrame100Widgets(benchmark::State& state) {
         Text* counter = BuildScreen();
         engine.StepFrames(3);  // pictures and texts loaded
         int n = 0;
-        const double cpu0 = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
-        const double main0 = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+        const double cpu0 = ProcessStats::CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+        const double main0 = ProcessStats::CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
         for (auto _ : state) {
             if (counting) counter->SetText(std::to_string(++n * 7));
             engine.Step(1.0 / 60.0);
         }
         const double frames = static_cast<double>(state.iterations());
         state.counters["cpu_ms_per_frame"] =
-            (CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpu0) * 1e3 / frames;
+            (ProcessStats::CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpu0) * 1e3 / frames;
         state.counters["main_thread_ms_per_frame"] =
-            (CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - main0) * 1e3 / frames;
+            (ProcessStats::CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - main0) * 1e3 / frames;
         state.SetLabel(window->rendererName());
     }
     window.reset();

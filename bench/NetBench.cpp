@@ -20,6 +20,7 @@
 #include "platform/ContentServer.h"
 #include "platform/HttpClient.h"
 #include "platform/Log.h"
+#include "platform/ProcessStats.h"
 
 namespace {
 
@@ -110,16 +111,6 @@ struct BigFileServer {
     }
 };
 
-long ProcStatusKb(const char* field) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    const std::string prefix = std::string(field) + ":";
-    while (std::getline(in, line))
-        if (line.compare(0, prefix.size(), prefix) == 0)
-            return std::stol(line.substr(prefix.size()));
-    return -1;
-}
-
 // The peak resident size starts again from the current one (Linux clear_refs).
 void ResetPeakRss() {
     std::ofstream("/proc/self/clear_refs") << "5";
@@ -187,7 +178,7 @@ void BM_Download50MB_vsCurl(benchmark::State& state) {
         curlRssKb = std::max(curlRssKb, c.maxRssKb);
 
         HttpClient client;
-        const long baseKb = ProcStatusKb("VmRSS");
+        const long baseKb = ProcessStats::StatusKb("VmRSS");
         ResetPeakRss();
         const auto t0 = WallClock::now();
         auto req = client.Get(server.url);
@@ -199,7 +190,7 @@ void BM_Download50MB_vsCurl(benchmark::State& state) {
             state.SkipWithError(("download failed: " + req->Error()).c_str());
             return;
         }
-        peakExtraKb = std::max(peakExtraKb, ProcStatusKb("VmHWM") - baseKb);
+        peakExtraKb = std::max(peakExtraKb, ProcessStats::StatusKb("VmHWM") - baseKb);
     }
     const auto n = static_cast<double>(state.iterations());
     const double mb = static_cast<double>(kFileBytes) / (1024.0 * 1024.0);
@@ -212,7 +203,8 @@ void BM_Download50MB_vsCurl(benchmark::State& state) {
     state.counters["speed_vs_curl_median"] = pairRatios[pairRatios.size() / 2];
     state.counters["ours_peak_extra_MB"] = static_cast<double>(peakExtraKb) / 1024.0;
     state.counters["peak_vs_file"] = static_cast<double>(peakExtraKb) / 1024.0 / mb;
-    state.counters["ours_maxrss_MB"] = static_cast<double>(ProcStatusKb("VmHWM")) / 1024.0;
+    state.counters["ours_maxrss_MB"] =
+        static_cast<double>(ProcessStats::StatusKb("VmHWM")) / 1024.0;
     state.counters["curl_maxrss_MB"] = static_cast<double>(curlRssKb) / 1024.0;
     state.counters["server_separate"] = server.pid > 0 ? 1 : 0;
 }

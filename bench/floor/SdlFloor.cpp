@@ -22,24 +22,11 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ProcessStats.h"
+
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-
-double CpuSeconds(clockid_t clock) {
-    timespec ts{};
-    clock_gettime(clock, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-
-long StatusKb(const char* field) {
-    std::ifstream in("/proc/self/status");
-    const std::string prefix = std::string(field) + ":";
-    for (std::string line; std::getline(in, line);)
-        if (line.compare(0, prefix.size(), prefix) == 0)
-            return std::stol(line.substr(prefix.size()));
-    return -1;
-}
 
 enum class Kind { Clip, Picture, Raw, Text };
 
@@ -360,21 +347,21 @@ int main(int argc, char** argv) {
         }
         floor.Frame();
     }
-    const double cpu0 = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
-    const double main0 = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+    const double cpu0 = ProcessStats::CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+    const double main0 = ProcessStats::CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
     for (int i = 0; i < frames; ++i) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
         }
         floor.Frame();
     }
-    const double cpu = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpu0;
-    const double mainCpu = CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - main0;
+    const double cpu = ProcessStats::CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpu0;
+    const double mainCpu = ProcessStats::CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - main0;
     std::printf(
         "{\"cpu_ms_per_frame\": %.4f, \"main_thread_ms_per_frame\": %.4f, \"frames\": %d, "
         "\"draws\": %d, \"textures\": %d, \"texts\": %d, \"rss_mb\": %.2f}\n",
         cpu * 1e3 / frames, mainCpu * 1e3 / frames, frames, floor.draws, floor.textures,
-        floor.texts, StatusKb("VmRSS") / 1024.0);
+        floor.texts, ProcessStats::StatusKb("VmRSS") / 1024.0);
     SDL_DestroyRenderer(floor.renderer);
     SDL_DestroyWindow(floor.window);
     TTF_Quit();

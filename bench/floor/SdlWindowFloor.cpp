@@ -10,16 +10,7 @@
 #include <fstream>
 #include <string>
 
-namespace {
-long StatusKb(const char* field) {
-    std::ifstream in("/proc/self/status");
-    const std::string prefix = std::string(field) + ":";
-    for (std::string line; std::getline(in, line);)
-        if (line.compare(0, prefix.size(), prefix) == 0)
-            return std::stol(line.substr(prefix.size()));
-    return -1;
-}
-}  // namespace
+#include "platform/ProcessStats.h"
 
 int main(int argc, char** argv) {
     int width = 540, height = 960;
@@ -58,8 +49,8 @@ int main(int argc, char** argv) {
         SDL_RenderPresent(renderer);
         SDL_Delay(16);
     }
-    std::printf("{\"rss_mb\": %.2f, \"hwm_mb\": %.2f}\n", StatusKb("VmRSS") / 1024.0,
-                StatusKb("VmHWM") / 1024.0);
+    std::printf("{\"rss_mb\": %.2f, \"hwm_mb\": %.2f}\n", ProcessStats::StatusKb("VmRSS") / 1024.0,
+                ProcessStats::StatusKb("VmHWM") / 1024.0);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();

@@ -27,6 +27,7 @@
 #include "app/lib/FlowRunner.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/ProcessStats.h"
 #include "platform/desktop/FontLocator.h"
 #include "platform/desktop/OffscreenRenderer.h"
 #include "platform/desktop/ReferenceViewport.h"
@@ -49,21 +50,6 @@ namespace {
 
 using Json = nlohmann::json;
 using WallClock = std::chrono::steady_clock;
-
-double CpuSeconds(clockid_t clock) {
-    timespec ts{};
-    clock_gettime(clock, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-
-long StatusKb(const char* field) {
-    std::ifstream in("/proc/self/status");
-    const std::string prefix = std::string(field) + ":";
-    for (std::string line; std::getline(in, line);)
-        if (line.compare(0, prefix.size(), prefix) == 0)
-            return std::stol(line.substr(prefix.size()));
-    return -1;
-}
 
 bool UnderCallgrind() {
 #ifdef GLYPHIE_CALLGRIND
@@ -110,14 +96,14 @@ std::string BenchFrames(FlowRunner& runner, const YAML::Node& v) {
         CALLGRIND_ZERO_STATS;
     }
 #endif
-    const double cpu0 = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+    const double cpu0 = ProcessStats::CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
     const auto wall0 = WallClock::now();
     for (int i = 0; i < frames; ++i) {
-        const double t0 = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+        const double t0 = ProcessStats::CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
         runner.StepFrames(1);
-        each.push_back(CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - t0);
+        each.push_back(ProcessStats::CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - t0);
     }
-    const double cpu = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpu0;
+    const double cpu = ProcessStats::CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpu0;
     const double wall = std::chrono::duration<double>(WallClock::now() - wall0).count();
 #ifdef GLYPHIE_CALLGRIND
     if (callgrind) {
@@ -324,20 +310,20 @@ std::string BenchDesktop(FlowRunner& runner, const YAML::Node& v) {
     engine.SetRenderer(std::make_unique<SdlRenderer>(window, contentDir));
     FrameLoop loop{runner, paced};
     for (int i = 0; i < warmup; ++i) loop.Step();
-    const double cpu0 = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
-    const double main0 = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+    const double cpu0 = ProcessStats::CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+    const double main0 = ProcessStats::CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
     const auto wall0 = WallClock::now();
     long maxRssKb = 0;
     for (int i = 0; i < frames; ++i) {
         loop.Step();
-        if (i % 10 == 0) maxRssKb = std::max(maxRssKb, StatusKb("VmRSS"));
+        if (i % 10 == 0) maxRssKb = std::max(maxRssKb, ProcessStats::StatusKb("VmRSS"));
     }
-    const double cpu = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpu0;
-    const double mainCpu = CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - main0;
+    const double cpu = ProcessStats::CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpu0;
+    const double mainCpu = ProcessStats::CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - main0;
     const double wall = std::chrono::duration<double>(WallClock::now() - wall0).count();
-    const long rssKb = StatusKb("VmRSS");
+    const long rssKb = ProcessStats::StatusKb("VmRSS");
     maxRssKb = std::max(maxRssKb, rssKb);
-    const long hwmKb = StatusKb("VmHWM");
+    const long hwmKb = ProcessStats::StatusKb("VmHWM");
 
     int w = 0, h = 0;
     window->OutputSize(&w, &h);
