@@ -19,7 +19,7 @@
 // The authored content of assets/content.json, with every file path resolved against the
 // pack's folder (Sprite::path, AudioClip::path and the clip paths are full paths). Read-only
 // once loaded; the lists are shared with whoever registers them (DataManager, AudioManager,
-// GloabalVirable).
+// GlobalState).
 class ContentPack {
   public:
     // One file named by a record: where (the member), what (its relative path) and its kind.

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "content/GloabalVirable.h"
+#include "content/GlobalState.h"
 #include "content/VideoAsset.h"
 #include "framework/DataManager.h"
 #include "lessons/ClipCache.h"
@@ -19,7 +19,7 @@ Routine AutoDownloadAllVideo::DownloadAll() {
     co_await Wait(kStartDelay);
     DataManager* data = DataManager::Instance();
     const VideoAsset* asset = data ? data->GetAsset<VideoAsset>() : nullptr;
-    GloabalVirable* global = GloabalVirable::instance.get();
+    GlobalState* global = GlobalState::instance.get();
     if (!asset || !global) co_return;
     const std::string base = global->url;
     const std::vector<VideoData> list = asset->dataList;

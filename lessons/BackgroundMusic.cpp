@@ -21,7 +21,7 @@ void BackgroundMusic::Awake() {
 void BackgroundMusic::PlayGameMusic() {
     if (Song.empty()) return;
     const int pick = generateRandomNumber(0, static_cast<int>(Song.size()));
-    if (AudioSource* source = AudioCompunent.get()) {
+    if (AudioSource* source = AudioComponent.get()) {
         source->clip = Song[static_cast<size_t>(pick)];
         source->Play();
     }
@@ -43,7 +43,7 @@ int BackgroundMusic::generateRandomNumber(int min, int max) {
 
 Routine BackgroundMusic::AudioPlay() {
     for (;;) {
-        AudioSource* source = AudioCompunent.get();
+        AudioSource* source = AudioComponent.get();
         const float length = source && source->clip ? source->clip->length() : 0.f;
         co_await Wait(length);
         PlayGameMusic();

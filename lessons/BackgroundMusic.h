@@ -16,7 +16,7 @@ class AudioSource;
 class BackgroundMusic : public Component {
   public:
     static inline Ref<BackgroundMusic> instance;
-    Ref<AudioSource> AudioCompunent;
+    Ref<AudioSource> AudioComponent;
     std::vector<std::shared_ptr<AudioClip>> Song;
     static inline int lastRandomNumber = 0;
 

@@ -4,7 +4,7 @@
 #include "framework/UIManager.h"
 #include "lessons/AdGate.h"
 #include "lessons/PopupLevel.h"
-#include "lessons/VideoManger.h"
+#include "lessons/VideoManager.h"
 #include "platform/GameObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -20,10 +20,10 @@ void LevelItem::SetData(const VideoData* data) {
     videoData = data;
     videoIndex = data->index;
     if (Text* t = cover.get()) t->SetText("");
-    Hide(ojbDone);
-    Hide(ojbLock);
-    Hide(ojbAds);
-    if (Image* thumb = thumLevel.get()) thumb->sprite = data->coverImage;
+    Hide(objDone);
+    Hide(objLock);
+    Hide(objAds);
+    if (Image* thumb = thumbLevel.get()) thumb->sprite = data->coverImage;
     Hide(trendIcon);
 }
 
@@ -32,7 +32,7 @@ void LevelItem::OnItemClick() {
     const int index = videoIndex;
     AdGate::ShowAdUnit(
         [index] {
-            if (VideoManger* player = VideoManger::instance.get()) player->PlayVideoLevel(index);
+            if (VideoManager* player = VideoManager::instance.get()) player->PlayVideoLevel(index);
             UIManager* ui = UIManager::Instance();
             if (auto* level = ui ? dynamic_cast<PopupLevel*>(ui->HidePopup("PopupLevel")) : nullptr)
                 level->OnHideHandle();

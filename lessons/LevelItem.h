@@ -13,10 +13,10 @@ class LevelItem : public Component {
   public:
     int videoIndex = 0;
     Ref<Text> cover;
-    Ref<GameObject> ojbDone;
-    Ref<GameObject> ojbLock;
-    Ref<GameObject> ojbAds;
-    Ref<Image> thumLevel;
+    Ref<GameObject> objDone;
+    Ref<GameObject> objLock;
+    Ref<GameObject> objAds;
+    Ref<Image> thumbLevel;
     Ref<GameObject> trendIcon;
     const VideoData* videoData = nullptr;
 

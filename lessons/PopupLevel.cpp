@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "content/GloabalVirable.h"
+#include "content/GlobalState.h"
 #include "content/VideoAsset.h"
 #include "framework/AudioManager.h"
 #include "framework/UIManager.h"
 #include "lessons/AdGate.h"
 #include "lessons/LevelItem.h"
 #include "lessons/LevelNativeAds.h"
-#include "lessons/VideoManger.h"
+#include "lessons/VideoManager.h"
 #include "platform/GameObject.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/TweenUi.h"
@@ -35,7 +35,7 @@ void PopupLevel::Awake() {
 }
 
 void PopupLevel::TakeListFromGlobalState() {
-    if (GloabalVirable* global = GloabalVirable::instance.get())
+    if (GlobalState* global = GlobalState::instance.get())
         videoAsset = global->videoDatasList.get();
 }
 
@@ -82,7 +82,7 @@ void PopupLevel::OnHideHandle() {
         if (!self) return;
         for (auto& slot : self->levelNativeAds)
             if (LevelNativeAds* s = slot.get()) s->SetActive(false);
-        if (VideoManger* player = VideoManger::instance.get()) player->ReplayVideo();
+        if (VideoManager* player = VideoManager::instance.get()) player->ReplayVideo();
         self->PopupBase::OnHide();
     };
     if (!board) {

@@ -1,6 +1,6 @@
 #include "lessons/VideoItem.h"
 
-#include "content/GloabalVirable.h"
+#include "content/GlobalState.h"
 #include "platform/SceneManager.h"
 #include "platform/ui/Image.h"
 
@@ -12,7 +12,6 @@ void VideoItem::OnInit(const VideoData* data) {
 
 void VideoItem::OnItemClick() {
     if (!videoData) return;
-    if (GloabalVirable* global = GloabalVirable::instance.get())
-        global->SetVideoAsset(videoData->index);
+    if (GlobalState* global = GlobalState::instance.get()) global->SetVideoAsset(videoData->index);
     SceneManager::LoadScene("Story");
 }

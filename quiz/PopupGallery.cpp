@@ -3,7 +3,7 @@
 #include "framework/AudioManager.h"
 #include "framework/FrameWorkUtility.h"
 #include "framework/UIManager.h"
-#include "lessons/VideoManger.h"
+#include "lessons/VideoManager.h"
 #include "quiz/QuizAds.h"
 
 namespace {
@@ -31,7 +31,7 @@ void PopupGallery::OnHide() {
 }
 
 void PopupGallery::StopVideo() {
-    if (VideoManger* video = videoManager.get()) video->StopVideo();
+    if (VideoManager* video = videoManager.get()) video->StopVideo();
 }
 
 void PopupGallery::OnBtnBackToHomeClick() {

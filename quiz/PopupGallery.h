@@ -5,14 +5,14 @@
 
 class Button;
 class CanvasGroup;
-class VideoManger;
+class VideoManager;
 
 // The video gallery: a frame over the lesson player, with the level list opened over it.
 class PopupGallery : public PopupBase {
   public:
     Ref<Button> btnBackToHome;
     Ref<Button> btnList;
-    Ref<VideoManger> videoManager;
+    Ref<VideoManager> videoManager;
     // The quiz screens, which lie between the player and this frame: they step aside while
     // the gallery is open so the child sees (and can use) the player.
     Ref<CanvasGroup> screensGroup;

@@ -47,7 +47,7 @@ void PopupSetting::ApplyMusic(bool isOn) {
     if (AudioSource* video = videoPlayerSource.get()) video->mute = !isOn;
     // The lesson music has its own source; a child who turns music off expects silence there too.
     if (BackgroundMusic* music = BackgroundMusic::instance.get())
-        if (AudioSource* source = music->AudioCompunent.get()) source->mute = !isOn;
+        if (AudioSource* source = music->AudioComponent.get()) source->mute = !isOn;
 }
 
 void PopupSetting::ApplyVibration(bool isOn) {

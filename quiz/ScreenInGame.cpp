@@ -54,16 +54,16 @@ int ScreenInGame::MedalsForFill(float fill) {
 }
 
 std::vector<int> ScreenInGame::DrawFakes(const std::vector<QuestionData>& questions, int right,
-                                         int ammount, Random& random) {
+                                         int amount, Random& random) {
     std::vector<int> fakes;
-    if (ammount < 1 || questions.empty()) return fakes;
+    if (amount < 1 || questions.empty()) return fakes;
     auto usable = [&](int videoIndex) {
         return videoIndex != right &&
                std::find(fakes.begin(), fakes.end(), videoIndex) == fakes.end();
     };
     const int count = static_cast<int>(questions.size());
     int rejected = 0;
-    while (static_cast<int>(fakes.size()) < ammount && rejected < kMaxRejectedDraws) {
+    while (static_cast<int>(fakes.size()) < amount && rejected < kMaxRejectedDraws) {
         const int k = random.Range(0, count);
         const int videoIndex = questions[static_cast<size_t>(k)].videoIndex;
         if (usable(videoIndex))
@@ -71,12 +71,12 @@ std::vector<int> ScreenInGame::DrawFakes(const std::vector<QuestionData>& questi
         else
             ++rejected;
     }
-    if (static_cast<int>(fakes.size()) < ammount) {
+    if (static_cast<int>(fakes.size()) < amount) {
         for (const QuestionData& q : questions)
-            if (static_cast<int>(fakes.size()) < ammount && usable(q.videoIndex))
+            if (static_cast<int>(fakes.size()) < amount && usable(q.videoIndex))
                 fakes.push_back(q.videoIndex);
         Log::Error("RandomFakeIndex: the questions name too few distinct letters for " +
-                   std::to_string(ammount) + " wrong pictures; using " +
+                   std::to_string(amount) + " wrong pictures; using " +
                    std::to_string(fakes.size()));
     }
     return fakes;
@@ -161,10 +161,10 @@ void ScreenInGame::GenerateSelection() {
     AutoPlayLevel();
 }
 
-std::vector<int> ScreenInGame::RandomFakeIndex(int ammount) {
+std::vector<int> ScreenInGame::RandomFakeIndex(int amount) {
     const QuestionAsset* questions = Asset<QuestionAsset>();
     if (!questions) return {};
-    return DrawFakes(questions->dataList, currentVideoIndex, ammount, Engine::Current()->random());
+    return DrawFakes(questions->dataList, currentVideoIndex, amount, Engine::Current()->random());
 }
 
 void ScreenInGame::AutoPlayLevel() {

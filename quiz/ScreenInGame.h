@@ -58,7 +58,7 @@ class ScreenInGame : public ScreenBase {
 
     void LoadNewQuestion();
     void GenerateSelection();
-    std::vector<int> RandomFakeIndex(int ammount);
+    std::vector<int> RandomFakeIndex(int amount);
     void AutoPlayLevel();
 
     void OnBtnPlaySoundClick();
@@ -81,12 +81,12 @@ class ScreenInGame : public ScreenBase {
 
     // The medals for a fill of the answer bar: 10 from 0.75, 7 from 0.5, 5 from 0.3, else 3.
     static int MedalsForFill(float fill);
-    // `ammount` distinct letters (videoIndex) other than `right`, drawn uniformly over the
+    // `amount` distinct letters (videoIndex) other than `right`, drawn uniformly over the
     // question list. When the list has too few such letters the draw gives up after
     // kMaxRejectedDraws rejections, completes the list in question order and logs an error,
     // so the result may then be shorter than asked.
     static std::vector<int> DrawFakes(const std::vector<QuestionData>& questions, int right,
-                                      int ammount, Random& random);
+                                      int amount, Random& random);
 
   private:
     void CountdownStep(int turn, int step);

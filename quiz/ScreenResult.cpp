@@ -6,7 +6,7 @@
 #include "framework/AudioManager.h"
 #include "framework/DataManager.h"
 #include "framework/UIManager.h"
-#include "lessons/VideoManger.h"
+#include "lessons/VideoManager.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/TweenUi.h"
 #include "platform/ui/Button.h"
@@ -45,7 +45,7 @@ void ScreenResult::OnInit() {
     Bind(btnWinBackToHome, [this] { OnBtnBackToHomeClick(); });
     Bind(btnSkipVideo, [this] { OnBtnSkipClick(); });
     // The player's handlers are never removed, so subscribe once even if set up again.
-    if (VideoManger* video = videoManager.get(); video && !subscribed_) {
+    if (VideoManager* video = videoManager.get(); video && !subscribed_) {
         subscribed_ = true;
         video->AddEndVideoAction([self = Ref<ScreenResult>(this)](VideoPlayer* p) {
             if (ScreenResult* screen = self.get()) screen->OnVideoEnd(p);
@@ -65,7 +65,7 @@ void ScreenResult::ShowWithWinResult(int gainMedal) {
     winContentShowed = false;
     SetShown(player, true);
     DataUser* user = DataUser::Current();
-    if (VideoManger* video = videoManager.get(); video && user && user->currentVideo)
+    if (VideoManager* video = videoManager.get(); video && user && user->currentVideo)
         video->PlayVideoLevel(user->currentVideo->index);
     SetShown(btnSkipVideo, false);
     Tween::DelayedCall(kSkipDelay, [this] { SetShown(btnSkipVideo, true); }).SetTarget(this);
@@ -176,7 +176,7 @@ void ScreenResult::OnBtnSkipClick() {
         [self = Ref<ScreenResult>(this)] {
             ScreenResult* screen = self.get();
             if (!screen) return;
-            if (VideoManger* video = screen->videoManager.get()) video->StopVideo();
+            if (VideoManager* video = screen->videoManager.get()) video->StopVideo();
             SetShown(screen->btnSkipVideo, false);
             screen->ShowWinContent();
         },

@@ -6,14 +6,14 @@
 
 class Button;
 class Text;
-class VideoManger;
+class VideoManager;
 class VideoPlayer;
 
 // Closes a quiz turn: after a right answer the letter's clip as a reward, then the win board
 // whose count-up is stored only once it has finished; after a wrong one the lose board.
 class ScreenResult : public ScreenBase {
   public:
-    Ref<VideoManger> videoManager;
+    Ref<VideoManager> videoManager;
     Ref<GameObject> winBoard;
     Ref<GameObject> loseBoard;
     Ref<GameObject> player;

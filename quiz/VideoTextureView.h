@@ -4,13 +4,13 @@
 #include "platform/Ref.h"
 
 class RawImage;
-class VideoManger;
+class VideoManager;
 
 // Shows the lesson player's picture in a quiz area. The player may be given its video
 // output after the scene is built, so the picture is looked up every frame.
 class VideoTextureView : public Component {
   public:
-    Ref<VideoManger> videoManager;
+    Ref<VideoManager> videoManager;
     Ref<RawImage> target;
 
     void Update() override;

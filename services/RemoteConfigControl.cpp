@@ -83,7 +83,7 @@ void RemoteConfigControl::FetchComplete(FetchTaskStatus task) {
                     if (!rc) return;
                     Log::Info("Remote data loaded and ready (last fetch time " +
                               Engine::Current()->clock().DefaultText(fetchTime) + ").");
-                    rc->RefrectProperties();
+                    rc->ReflectProperties();
                 }));
             break;
         }
@@ -101,7 +101,7 @@ void RemoteConfigControl::FetchComplete(FetchTaskStatus task) {
     if (OnFetchDone) OnFetchDone();
 }
 
-void RemoteConfigControl::RefrectProperties() {
+void RemoteConfigControl::ReflectProperties() {
     if (!remoteConfig) return;
     appOpenAds = ToWhole(remoteConfig->GetDouble(kAppOpenAdsKey));
     time_load_startapp = ToWhole(remoteConfig->GetDouble(kTimeLoadStartAppKey));

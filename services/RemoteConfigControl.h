@@ -37,7 +37,7 @@ class RemoteConfigControl : public Component {
     void InitializeRemoteConfig();
     void FetchDataAsync();
     void FetchComplete(FetchTaskStatus task);
-    void RefrectProperties();
+    void ReflectProperties();
     void SaveData();
     void LoadData();
 

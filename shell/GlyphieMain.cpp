@@ -1,6 +1,6 @@
 #include "shell/GlyphieMain.h"
 
-#include "content/GloabalVirable.h"
+#include "content/GlobalState.h"
 #include "framework/AudioManager.h"
 #include "framework/UIManager.h"
 #include "platform/Engine.h"
@@ -29,13 +29,13 @@ void GlyphieMain::Start() {
             engine->random().Range(0, static_cast<int>(Glyphies.size())))];
 }
 
-void GlyphieMain::PlayFristTheme() {
-    if (GloabalVirable* g = GloabalVirable::instance.get()) g->gameMode = GameMode::abc_tova;
+void GlyphieMain::PlayFirstTheme() {
+    if (GlobalState* g = GlobalState::instance.get()) g->gameMode = GameMode::abc_tova;
     PlayStory();
 }
 
 void GlyphieMain::PlaySecondTheme() {
-    if (GloabalVirable* g = GloabalVirable::instance.get()) g->gameMode = GameMode::words;
+    if (GlobalState* g = GlobalState::instance.get()) g->gameMode = GameMode::words;
     PlayStory();
 }
 
@@ -43,12 +43,12 @@ void GlyphieMain::PlayStory() {
     KeyValueStore& store = Engine::Current()->store();
     if (!store.HasKey(kPlayClickKey)) store.SetInt(kPlayClickKey, 0);
     if (AudioManager* audio = AudioManager::Instance()) audio->PlaySound(AudioType::Click);
-    if (GloabalVirable* g = GloabalVirable::instance.get()) g->countTimeModeStory = Time::time();
+    if (GlobalState* g = GlobalState::instance.get()) g->countTimeModeStory = Time::time();
     StartCoroutine(LoadSceneLater("Story", 0.1f));
 }
 
 void GlyphieMain::PlayDrawing() {
-    if (GloabalVirable* g = GloabalVirable::instance.get()) g->countTimeModeDraw = Time::time();
+    if (GlobalState* g = GlobalState::instance.get()) g->countTimeModeDraw = Time::time();
     Ref<GlyphieMain> self(this);
     auto openAlbum = [self] {
         if (GlyphieMain* menu = self.get())

@@ -28,7 +28,7 @@ class GlyphieMain : public Component {
 
     void Start() override;
 
-    void PlayFristTheme();
+    void PlayFirstTheme();
     void PlaySecondTheme();
     void PlayStory();
     void PlayDrawing();

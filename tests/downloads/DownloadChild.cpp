@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
         rlimit size{static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)};
         ::setrlimit(RLIMIT_FSIZE, &size);
     }
-    VideoManger* vm = world.vm();
+    VideoManager* vm = world.vm();
     if (route == "single")
         vm->PlayVideoLevel(clips.front());
     else if (route == "prefetch")

@@ -206,7 +206,7 @@ class DownloadRun {
     }
 
     void StartRoute() {
-        VideoManger* vm = world_.vm();
+        VideoManager* vm = world_.vm();
         switch (plan_.route) {
             case Route::Single:
                 vm->PlayVideoLevel(plan_.clip);
@@ -274,7 +274,7 @@ class DownloadRun {
     }
 
     void StallAndAbandon() {
-        VideoManger* vm = world_.vm();
+        VideoManager* vm = world_.vm();
         StartRoute();
         ASSERT_TRUE(WaitForRequest(name_, 0, 10)) << "the clip was never requested";
         world_.engine().StepFrames(plan_.framesBefore);

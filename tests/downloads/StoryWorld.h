@@ -8,10 +8,10 @@
 #include "app/lib/App.h"
 #include "app/lib/AppOptions.h"
 #include "content/ContentPack.h"
-#include "content/GloabalVirable.h"
+#include "content/GlobalState.h"
 #include "content/VideoAsset.h"
 #include "lessons/ClipCache.h"
-#include "lessons/VideoManger.h"
+#include "lessons/VideoManager.h"
 #include "platform/Engine.h"
 #include "platform/HttpClient.h"
 #include "platform/Routine.h"
@@ -58,13 +58,13 @@ class StoryWorld {
     // The player (and the background downloader) fetch from `url` from now on.
     void Point(const std::string& url) {
         url_ = url;
-        if (GloabalVirable* g = GloabalVirable::instance.get()) g->url = url;
-        if (VideoManger* p = vm()) p->videoURL = url;
+        if (GlobalState* g = GlobalState::instance.get()) g->url = url;
+        if (VideoManager* p = vm()) p->videoURL = url;
     }
 
     Engine& engine() { return app_->engine(); }
     App& app() { return *app_; }
-    VideoManger* vm() const { return VideoManger::instance.get(); }
+    VideoManager* vm() const { return VideoManager::instance.get(); }
     const VideoData* Record(int index) const {
         return vm() && vm()->videoAsset ? vm()->videoAsset->GetData(index) : nullptr;
     }
@@ -100,7 +100,7 @@ class StoryWorld {
     }
     // No routine of the player is fetching and no transfer is in flight.
     bool Quiet() {
-        VideoManger* p = vm();
+        VideoManager* p = vm();
         const bool player = p && (Running(p->downloadRoutine) || Running(p->downloadVideoRoutine) ||
                                   Running(p->downloadFullRoutine));
         return !player && !engine().http().HasTransfersInFlight();
@@ -111,7 +111,7 @@ class StoryWorld {
         return StepUntil([&] { return (quiet = Quiet() ? quiet + 1 : 0) > calm; }, seconds);
     }
     bool PlaysFile(const std::string& name) {
-        VideoManger* p = vm();
+        VideoManager* p = vm();
         if (!p || !p->videoPlayer) return false;
         VideoPlayer& player = *p->videoPlayer;
         return player.isPlaying() && player.source == VideoSource::Url &&

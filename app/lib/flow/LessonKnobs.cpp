@@ -13,9 +13,9 @@
 #include "app/lib/FlowRunner.h"
 #include "app/lib/flow/FlowKnobs.h"
 #include "content/ContentPack.h"
-#include "content/GloabalVirable.h"
+#include "content/GlobalState.h"
 #include "lessons/ClipCache.h"
-#include "lessons/VideoManger.h"
+#include "lessons/VideoManager.h"
 #include "platform/ContentServer.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
@@ -50,8 +50,8 @@ LessonState& State() {
 void PointAtServer() {
     const std::string& url = State().serverUrl;
     if (url.empty()) return;
-    if (GloabalVirable* global = GloabalVirable::instance.get()) global->url = url;
-    if (VideoManger* player = VideoManger::instance.get()) player->videoURL = url;
+    if (GlobalState* global = GlobalState::instance.get()) global->url = url;
+    if (VideoManager* player = VideoManager::instance.get()) player->videoURL = url;
 }
 
 void ApplyNetwork(Engine& engine) {
@@ -126,7 +126,7 @@ std::string NetworkKnob(FlowRunner& runner, const YAML::Node& v) {
 // video: desktop}`; `video` takes effect at the next launch.
 std::string LessonKnob(FlowRunner& runner, const YAML::Node& v) {
     if (!v.IsMap()) return "takes a map, e.g. {theme: words}";
-    GloabalVirable* global = GloabalVirable::instance.get();
+    GlobalState* global = GlobalState::instance.get();
     for (auto kv : v) {
         const std::string key = kv.first.as<std::string>();
         if (key == "theme") {
@@ -170,8 +170,8 @@ std::string LessonKnob(FlowRunner& runner, const YAML::Node& v) {
     return "";
 }
 
-VideoManger* Player(std::string* error) {
-    VideoManger* vm = VideoManger::instance.get();
+VideoManager* Player(std::string* error) {
+    VideoManager* vm = VideoManager::instance.get();
     if (!vm || !vm->videoPlayer) *error = "no letter-clip player is running";
     return vm && vm->videoPlayer ? vm : nullptr;
 }
@@ -179,7 +179,7 @@ VideoManger* Player(std::string* error) {
 // `assertVideo: {state: playing|paused|stopped|finished, clip: N, from: file|package}`
 std::string AssertVideo(FlowRunner& /*runner*/, const YAML::Node& v) {
     std::string err;
-    VideoManger* vm = Player(&err);
+    VideoManager* vm = Player(&err);
     if (!vm) return err;
     VideoPlayer* p = vm->videoPlayer.get();
     const std::string state = p->isPlaying()        ? "playing"
@@ -287,7 +287,7 @@ std::string BenchLevelTap(FlowRunner& runner, const YAML::Node& v) {
     std::string err;
     GameObject* item = runner.FindOne(Scalar(v["item"]), &err);
     if (!item) return err;
-    VideoManger* vm = Player(&err);
+    VideoManager* vm = Player(&err);
     if (!vm) return err;
     const double timeout = v["timeout"] ? v["timeout"].as<double>() : 5.0;
     const auto frame = std::chrono::duration_cast<Clock::duration>(

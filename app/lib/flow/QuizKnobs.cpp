@@ -164,7 +164,7 @@ std::string AssertSound(FlowRunner& runner, const YAML::Node& v) {
             have = !source->mute;
         } else if (what == "lessonMusic") {
             BackgroundMusic* music = BackgroundMusic::instance.get();
-            AudioSource* source = music ? music->AudioCompunent.get() : nullptr;
+            AudioSource* source = music ? music->AudioComponent.get() : nullptr;
             if (!source) return "there is no lesson music";
             have = !source->mute;
         } else if (what == "haptics") {

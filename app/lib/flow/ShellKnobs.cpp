@@ -4,7 +4,7 @@
 
 #include "app/lib/FlowRunner.h"
 #include "app/lib/flow/FlowKnobs.h"
-#include "content/GloabalVirable.h"
+#include "content/GlobalState.h"
 #include "drawing/PaintCanvas.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -63,7 +63,7 @@ std::string AssertPainted(FlowRunner& runner, const YAML::Node& v) {
 
 // assertGameMode: words   (or abc_tova) — the theme held by the global state.
 std::string AssertGameMode(FlowRunner& /*runner*/, const YAML::Node& v) {
-    GloabalVirable* global = GloabalVirable::instance.get();
+    GlobalState* global = GlobalState::instance.get();
     if (!global) return "there is no global state";
     const std::string want = v.as<std::string>();
     if (want != "abc_tova" && want != "words") return "the game modes are abc_tova and words";

@@ -3,7 +3,7 @@
 #include "app/lib/App.h"
 #include "content/ContentPack.h"
 #include "content/DataUser.h"
-#include "content/GloabalVirable.h"
+#include "content/GlobalState.h"
 #include "framework/AudioManager.h"
 #include "framework/DataManager.h"
 #include "platform/Engine.h"
@@ -38,9 +38,9 @@ void AppManagersBuilder::Build(App& app) {
     ServicesBuilder::Build(app, services);
 }
 
-GloabalVirable* AppManagersBuilder::GlobalState(App& app) {
-    if (GloabalVirable* live = GloabalVirable::instance.get()) return live;
-    auto* global = GameObject::Create("GloabalVirable")->AddComponent<GloabalVirable>();
+GlobalState* AppManagersBuilder::LiveGlobalState(App& app) {
+    if (GlobalState* live = GlobalState::instance.get()) return live;
+    auto* global = GameObject::Create("GlobalState")->AddComponent<GlobalState>();
     global->url = app.contentUrl();
     global->videoDatasList = app.content().videoAsset;
     return global;

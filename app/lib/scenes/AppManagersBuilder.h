@@ -2,7 +2,7 @@
 
 class App;
 class GameObject;
-class GloabalVirable;
+class GlobalState;
 
 // The app-wide managers and controllers that live for the whole run. Authored into the first
 // scene (the splash); a development start straight into a later scene gets them too.
@@ -13,7 +13,7 @@ class AppManagersBuilder {
     static bool Present();
     // The global state the main menu authors (base URL, the video list); a start straight into
     // a later scene gets one too. Returns the live one when it exists.
-    static GloabalVirable* GlobalState(App& app);
+    static GlobalState* LiveGlobalState(App& app);
 };
 
 // The ad, analytics, remote-configuration and notification controllers, added under the

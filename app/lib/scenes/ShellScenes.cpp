@@ -10,7 +10,7 @@
 #include "app/lib/scenes/ServicesViews.h"
 #include "app/lib/scenes/UiFactory.h"
 #include "content/ContentPack.h"
-#include "content/GloabalVirable.h"
+#include "content/GlobalState.h"
 #include "drawing/DrawingAlbum.h"
 #include "drawing/DrawingBook.h"
 #include "drawing/DrawingGame.h"
@@ -32,7 +32,7 @@
 #include "services/PopupLoadInter.h"
 #include "shell/CaptureScene.h"
 #include "shell/GlyphieMain.h"
-#include "shell/LitmitFps.h"
+#include "shell/LimitFps.h"
 #include "shell/LoadingControl.h"
 #include "shell/TextAnim.h"
 
@@ -165,7 +165,7 @@ void RainbowTitle(GameObject* parent, const std::string& word, Vector2 pos, floa
 }
 
 // The selection of the global state starts afresh on every visit of the menu.
-void FreshSelection(GloabalVirable* global) {
+void FreshSelection(GlobalState* global) {
     global->videoData = nullptr;
     global->indexMode = 0;
     global->videoCount = 0;
@@ -209,7 +209,7 @@ void ShellScenes::BuildSplash(App& app) {
 void ShellScenes::BuildMain(App& app) {
     if (!AppManagersBuilder::Present()) AppManagersBuilder::Build(app);
     const ContentPack& pack = app.content();
-    FreshSelection(AppManagersBuilder::GlobalState(app));
+    FreshSelection(AppManagersBuilder::LiveGlobalState(app));
 
     GameObject* canvas = SceneCanvas();
     GameObject* menu = UiFactory::Layer("MenuLayer", canvas);
@@ -303,7 +303,7 @@ void ShellScenes::BuildMain(App& app) {
         if (GameObject* v = loadingRef.get()) v->SetActive(true);
     };
     buttons[0]->AddListener([menuRef] {
-        if (menuRef) menuRef->PlayFristTheme();
+        if (menuRef) menuRef->PlayFirstTheme();
     });
     buttons[0]->AddListener(showLoading);
     buttons[1]->AddListener([menuRef] {
@@ -337,7 +337,7 @@ void ShellScenes::BuildMain(App& app) {
     ServicesViews::AddToMain(app, popupLayer, ui);
 
     GameObject* helpers = GameObject::Create("MainHelpers");
-    helpers->AddComponent<LitmitFps>();
+    helpers->AddComponent<LimitFps>();
     helpers->AddComponent<AutoDownloadAllVideo>();
     helpers->AddComponent<CaptureScene>();
 }

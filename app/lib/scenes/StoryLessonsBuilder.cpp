@@ -8,7 +8,7 @@
 #include "app/lib/scenes/StoryContext.h"
 #include "app/lib/scenes/UiFactory.h"
 #include "content/ContentPack.h"
-#include "content/GloabalVirable.h"
+#include "content/GlobalState.h"
 #include "content/VideoAsset.h"
 #include "framework/UIManager.h"
 #include "lessons/BackgroundMusic.h"
@@ -18,7 +18,7 @@
 #include "lessons/PopupLevel.h"
 #include "lessons/PopupReward.h"
 #include "lessons/TutorialHandle.h"
-#include "lessons/VideoManger.h"
+#include "lessons/VideoManager.h"
 #include "platform/GameObject.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Animator.h"
@@ -175,9 +175,9 @@ GameObject* MakeLevelItem(GameObject* parent) {
     go->rectTransform()->pivot = {0.5f, 1.f};
     UiFactory::Picture("card", go, {0, 0}, {820, kCardHeight}, kWhite, Ui("card"));
     auto* item = go->AddComponent<LevelItem>();
-    Image* thumb = UiFactory::Picture("thumLevel", go, {-262, 0}, {236, 236}, kWhite);
+    Image* thumb = UiFactory::Picture("thumbLevel", go, {-262, 0}, {236, 236}, kWhite);
     thumb->raycastTarget = false;
-    item->thumLevel = Ref<Image>(thumb);
+    item->thumbLevel = Ref<Image>(thumb);
     Image* play = UiFactory::Picture("imgPlay", go, {150, 0}, {420, 140}, kGreen, Ui("bar"));
     play->raycastTarget = false;
     UiFactory::Picture("icon", play->gameObject(), {-140, 0}, {84, 84}, kWhite, Ui("icon_play"))
@@ -191,9 +191,9 @@ GameObject* MakeLevelItem(GameObject* parent) {
         UiFactory::Label("txt" + name, b->gameObject(), text, 36, kWhite);
         return Ref<GameObject>(b->gameObject());
     };
-    item->ojbDone = badge("ojbDone", {-170, 90}, kGreen, "OK");
-    item->ojbLock = badge("ojbLock", {-170, -90}, kRed, "?");
-    item->ojbAds = badge("ojbAds", {340, 100}, kOrange, "AD");
+    item->objDone = badge("objDone", {-170, 90}, kGreen, "OK");
+    item->objLock = badge("objLock", {-170, -90}, kRed, "?");
+    item->objAds = badge("objAds", {340, 100}, kOrange, "AD");
     item->trendIcon = badge("trendIcon", {-350, 100}, kPink, "!");
     Button* button = go->AddComponent<Button>();
     Ref<LevelItem> ref(item);
@@ -255,7 +255,7 @@ void BuildLevelList(StoryContext& ctx) {
     ctx.ui->arrPopups.emplace_back(popup);
 }
 
-void BuildRewardPopup(StoryContext& ctx, VideoManger* player) {
+void BuildRewardPopup(StoryContext& ctx, VideoManager* player) {
     CanvasGroup* group = nullptr;
     RectTransform* board = nullptr;
     GameObject* root = PopupRoot("PopupReward", ctx.popupLayer, {780, 980}, false, &group, &board);
@@ -276,7 +276,7 @@ void BuildRewardPopup(StoryContext& ctx, VideoManger* player) {
                                   go->rectTransform()->localScale = {s, s};
                               }});
     popup->animationShow = Ref<Animator>(anim);
-    Ref<VideoManger> vm(player);
+    Ref<VideoManager> vm(player);
     PillButton("btnWatch", b, {0, -330}, {460, 140}, kGreen, "Watch")->AddListener([vm] {
         if (vm) vm->OnBtnAdsClick();
     });
@@ -290,8 +290,8 @@ void BuildRewardPopup(StoryContext& ctx, VideoManger* player) {
 
 // ---- the player screen ----
 
-VideoManger* BuildPlayer(StoryContext& ctx, GloabalVirable* global) {
-    GameObject* root = UiFactory::Layer("VideoManger", ctx.playerLayer);
+VideoManager* BuildPlayer(StoryContext& ctx, GlobalState* global) {
+    GameObject* root = UiFactory::Layer("VideoManager", ctx.playerLayer);
     root->AddComponent<Image>()->color = kCream;
     UiFactory::Label("txtTitle", root, "Watch & learn!", 64, kInk, {0, 780}, {600, 100});
 
@@ -307,9 +307,9 @@ VideoManger* BuildPlayer(StoryContext& ctx, GloabalVirable* global) {
                 break;
             }
 
-    auto* vm = root->AddComponent<VideoManger>();
+    auto* vm = root->AddComponent<VideoManager>();
     vm->videoPlayer = Ref<VideoPlayer>(player);
-    Ref<VideoManger> ref(vm);
+    Ref<VideoManager> ref(vm);
 
     Image* shadow = UiFactory::Picture("frameShadow", root, kVideoPos + Vector2{0, -12}, kFrameSize,
                                        Color(0.3f, 0.15f, 0.45f, 0.18f), Ui("frame"));
@@ -427,15 +427,15 @@ void BuildMusic(const ContentPack& pack) {
     source->loop = false;
     source->volume = 0.35f;  // under the letters' voices
     auto* music = go->AddComponent<BackgroundMusic>();
-    music->AudioCompunent = Ref<AudioSource>(source);
+    music->AudioComponent = Ref<AudioSource>(source);
     music->Song = pack.backgroundMusic;
 }
 
 }  // namespace
 
 void StoryLessonsBuilder::Build(StoryContext& ctx) {
-    GloabalVirable* global = AppManagersBuilder::GlobalState(*ctx.app);
-    VideoManger* player = BuildPlayer(ctx, global);
+    GlobalState* global = AppManagersBuilder::LiveGlobalState(*ctx.app);
+    VideoManager* player = BuildPlayer(ctx, global);
     BuildLevelList(ctx);
     BuildRewardPopup(ctx, player);
     BuildMusic(ctx.app->content());

@@ -8,7 +8,7 @@
 #include "content/ContentPack.h"
 #include "framework/Master.h"
 #include "framework/UIManager.h"
-#include "lessons/VideoManger.h"
+#include "lessons/VideoManager.h"
 #include "platform/GameObject.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Button.h"
@@ -150,14 +150,14 @@ class QuizLayout {
     StoryContext& ctx_;
     const ContentPack& pack_;
     const std::string uiDir_;
-    Ref<VideoManger> video_;
+    Ref<VideoManager> video_;
 };
 
 void QuizLayout::FindPlayer() {
-    VideoManger* found = VideoManger::instance.get();
+    VideoManager* found = VideoManager::instance.get();
     if (!found && ctx_.playerLayer)
-        found = ctx_.playerLayer->GetComponentInChildren<VideoManger>(true);
-    video_ = found ? Ref<VideoManger>(found) : Ref<VideoManger>();
+        found = ctx_.playerLayer->GetComponentInChildren<VideoManager>(true);
+    video_ = found ? Ref<VideoManager>(found) : Ref<VideoManager>();
 }
 
 void QuizLayout::Build() {

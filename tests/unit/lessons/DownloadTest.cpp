@@ -6,7 +6,7 @@
 #include <csignal>
 #include <filesystem>
 
-#include "content/GloabalVirable.h"
+#include "content/GlobalState.h"
 #include "lessons/AutoDownloadAllVideo.h"
 #include "platform/GameObject.h"
 #include "platform/ui/Image.h"
@@ -209,7 +209,7 @@ namespace {
 // position 5 moves F to position 6) and fetches what is missing.
 TEST_F(DownloadTest, BackgroundPassLogsPackagedClipsByPositionAndFillsTheCache) {
     Serve();
-    GloabalVirable::instance->url = server->BaseUrl();
+    GlobalState::instance->url = server->BaseUrl();
     GameObject::Create("AutoDownloadAllVideo")->AddComponent<AutoDownloadAllVideo>();
     Seconds(0.1);
     EXPECT_FALSE(Logged("index 0 has GlyphieClips"));

@@ -117,7 +117,7 @@ class MusicTest : public EngineFixture {
         auto* source = go->AddComponent<AudioSource>();
         source->playOnAwake = false;
         auto* music = go->AddComponent<BackgroundMusic>();
-        music->AudioCompunent = Ref<AudioSource>(source);
+        music->AudioComponent = Ref<AudioSource>(source);
         for (size_t i = 0; i < tracks; ++i)
             music->Song.push_back(std::make_shared<AudioClip>("track" + std::to_string(i), 2.0));
         go->SetActive(true);
@@ -127,7 +127,7 @@ class MusicTest : public EngineFixture {
     std::vector<std::string> Heard(BackgroundMusic* music, int n) {
         std::vector<std::string> out;
         for (int i = 0; i < n; ++i) {
-            auto clip = music->AudioCompunent->clip;
+            auto clip = music->AudioComponent->clip;
             out.push_back(clip ? clip->path() : "-");
             engine->StepSeconds(2.0);
         }
@@ -162,12 +162,12 @@ TEST_F(MusicTest, TrackCountsGiveTheExpectedOrder) {
 TEST_F(MusicTest, ALaterPlayerRemovesItselfAndKeepsTheMusic) {
     BackgroundMusic* first = Make(3);
     engine->StepFrames(1);
-    auto playing = first->AudioCompunent->clip;
+    auto playing = first->AudioComponent->clip;
     Ref<GameObject> second(Make(3)->gameObject());
     engine->StepFrames(1);
     EXPECT_FALSE(second);
     EXPECT_EQ(BackgroundMusic::instance.get(), first);
-    EXPECT_EQ(first->AudioCompunent->clip, playing);
+    EXPECT_EQ(first->AudioComponent->clip, playing);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "content/GloabalVirable.h"
+#include "content/GlobalState.h"
 #include "content/VideoAsset.h"
 #include "framework/PopupBase.h"
 #include "framework/UIManager.h"
@@ -22,7 +22,7 @@ class PlayerRulesTest : public StoryFixture {
         // Clips that are not packaged fail to download at once: these tests are about counters.
         engine().http().SetOffline(true);
     }
-    GloabalVirable& global() { return *GloabalVirable::instance; }
+    GlobalState& global() { return *GlobalState::instance; }
     int Stored(const std::string& key) { return store().GetInt(key, -1); }
     std::string State(const Ref<Button>& arrow) {
         return arrow->gameObject()->GetComponent<Animator>()->currentState();
@@ -54,43 +54,43 @@ TEST_F(PlayerRulesTest, CountersFollowTheThemeWhenSteppingForward) {
     for (const Case& c : {Case{GameMode::abc_tova, 3, 4, 4}, Case{GameMode::words, 0, -1, 4}}) {
         SCOPED_TRACE(static_cast<int>(c.mode));
         store().DeleteAll();
-        store().SetInt(VideoManger::LevelKey(0), 0);
+        store().SetInt(VideoManager::LevelKey(0), 0);
         global().gameMode = c.mode;
         vm->PlayVideoLevel(0);
         for (int i = 0; i < 3; ++i) vm->Next();
         EXPECT_EQ(vm->NowPlay, 3);
-        EXPECT_EQ(Stored(VideoManger::LevelKey(0)), c.level);
-        EXPECT_EQ(Stored(VideoManger::kQuorlCountKey), c.quorl);  // -1: never written
-        EXPECT_EQ(Stored(VideoManger::kWatchedKey), c.watched);
+        EXPECT_EQ(Stored(VideoManager::LevelKey(0)), c.level);
+        EXPECT_EQ(Stored(VideoManager::kQuorlCountKey), c.quorl);  // -1: never written
+        EXPECT_EQ(Stored(VideoManager::kWatchedKey), c.watched);
         // A choice from the list and a step up to the stored level raise nothing.
         vm->PlayVideoLevel(0);
         vm->Next();
-        EXPECT_EQ(Stored(VideoManger::LevelKey(0)), c.level);
-        EXPECT_FALSE(store().HasKey(VideoManger::kDoneWatchedKey));
+        EXPECT_EQ(Stored(VideoManager::LevelKey(0)), c.level);
+        EXPECT_FALSE(store().HasKey(VideoManager::kDoneWatchedKey));
     }
 }
 
 TEST_F(PlayerRulesTest, LevelOfTheSelectedCollectionIsCreatedAndNeverRaisedOntoTheLastClip) {
-    EXPECT_EQ(Stored(VideoManger::LevelKey(0)), 0);
-    store().SetInt(VideoManger::LevelKey(0), 20);
+    EXPECT_EQ(Stored(VideoManager::LevelKey(0)), 0);
+    store().SetInt(VideoManager::LevelKey(0), 20);
     vm->PlayVideoLevel(23);
     vm->Next();  // onto 24, the last but one
-    EXPECT_EQ(Stored(VideoManger::LevelKey(0)), 21);
+    EXPECT_EQ(Stored(VideoManager::LevelKey(0)), 21);
     vm->Next();  // onto 25, the last
-    EXPECT_EQ(Stored(VideoManger::LevelKey(0)), 21);
+    EXPECT_EQ(Stored(VideoManager::LevelKey(0)), 21);
 }
 
 TEST_F(PlayerRulesTest, NextOnTheLastClipDrawsAnyClipAndMarksTheListWatched) {
     global().gameMode = GameMode::words;  // only the "done_watched" raise of quorl_count
     vm->PlayVideoLevel(vm->Count() - 1);
-    EXPECT_FALSE(store().HasKey(VideoManger::kQuorlCountKey));
+    EXPECT_FALSE(store().HasKey(VideoManager::kQuorlCountKey));
     vm->Next();
     EXPECT_GE(vm->NowPlay, 0);
     EXPECT_LT(vm->NowPlay, vm->Count());
-    EXPECT_EQ(Stored(VideoManger::kDoneWatchedKey), 1);
-    EXPECT_EQ(Stored(VideoManger::kQuorlCountKey), 1);
+    EXPECT_EQ(Stored(VideoManager::kDoneWatchedKey), 1);
+    EXPECT_EQ(Stored(VideoManager::kQuorlCountKey), 1);
     vm->PlayVideoLevel(2);
-    EXPECT_EQ(Stored(VideoManger::kQuorlCountKey), 2);
+    EXPECT_EQ(Stored(VideoManager::kQuorlCountKey), 2);
 }
 
 TEST_F(PlayerRulesTest, OnlyANextFromPositionTenStartsTheFullPass) {
@@ -148,13 +148,13 @@ class RatePromptTest : public PlayerRulesTest {
 
 // At "rate" 2 the first Next offers the rate-us popup once and still steps on.
 TEST_F(RatePromptTest, SecondReturnHomeOffersRatingOnceAndNextStillAdvances) {
-    store().SetInt(VideoManger::kRateKey, 2);
+    store().SetInt(VideoManager::kRateKey, 2);
     vm->PlayVideoLevel(0);
     ASSERT_FALSE(RateShown());
     vm->Next();
     Seconds(0.5);
     EXPECT_TRUE(RateShown());
-    EXPECT_EQ(Stored(VideoManger::kDoneRateKey), 0);
+    EXPECT_EQ(Stored(VideoManager::kDoneRateKey), 0);
     EXPECT_EQ(vm->NowPlay, 1);
     UIManager::Instance()->HidePopup("RateUs");
     Seconds(0.5);
@@ -164,8 +164,8 @@ TEST_F(RatePromptTest, SecondReturnHomeOffersRatingOnceAndNextStillAdvances) {
     EXPECT_FALSE(RateShown());
     EXPECT_EQ(vm->NowPlay, 2);
     // Any other count: a plain Next.
-    store().SetInt(VideoManger::kRateKey, 3);
-    store().DeleteKey(VideoManger::kDoneRateKey);
+    store().SetInt(VideoManager::kRateKey, 3);
+    store().DeleteKey(VideoManager::kDoneRateKey);
     vm->Next();
     Seconds(0.5);
     EXPECT_FALSE(RateShown());

@@ -54,10 +54,10 @@ TEST_F(PopupLevelTest, EarlyOpeningBuildsItemsAndHiddenSlotsInContentOrder) {
     EXPECT_EQ(names[16], "LevelNativeAds_1 (hidden)");
     EXPECT_EQ(names[27], "LevelItem_25");
     for (auto& item : Popup()->levelItemsList) {
-        EXPECT_FALSE(item->ojbLock->activeSelf());
-        EXPECT_FALSE(item->ojbAds->activeSelf());
-        EXPECT_FALSE(item->ojbDone->activeSelf());
-        EXPECT_EQ(item->thumLevel->sprite, item->videoData->coverImage);
+        EXPECT_FALSE(item->objLock->activeSelf());
+        EXPECT_FALSE(item->objAds->activeSelf());
+        EXPECT_FALSE(item->objDone->activeSelf());
+        EXPECT_EQ(item->thumbLevel->sprite, item->videoData->coverImage);
     }
 }
 
@@ -67,14 +67,14 @@ TEST_F(PopupLevelTest, ReopeningRefreshesTheSameItemsAndSnapsToTheFirst) {
     const float snapped = Popup()->content->anchoredPosition.y;
     LevelItem* first = Popup()->levelItemsList.front().get();
     Popup()->content->anchoredPosition.y = snapped + 3000;
-    first->thumLevel->sprite = nullptr;
+    first->thumbLevel->sprite = nullptr;
     Close();
     Open();
     EXPECT_EQ(Popup()->levelItemsList.size(), 26u);
     EXPECT_EQ(Popup()->levelItemsList.front().get(), first);
     EXPECT_EQ(ContentNames().size(), 28u);
     EXPECT_FLOAT_EQ(Popup()->content->anchoredPosition.y, snapped);
-    EXPECT_EQ(first->thumLevel->sprite, first->videoData->coverImage);
+    EXPECT_EQ(first->thumbLevel->sprite, first->videoData->coverImage);
     // The first item's top sits at the top of the list's view.
     const Rect view = Popup()->scroll->rectTransform()->WorldRect();
     const Rect item = first->rectTransform()->WorldRect();

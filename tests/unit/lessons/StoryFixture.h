@@ -9,7 +9,7 @@
 #include "app/lib/App.h"
 #include "app/lib/AppOptions.h"
 #include "lessons/ClipCache.h"
-#include "lessons/VideoManger.h"
+#include "lessons/VideoManager.h"
 #include "platform/ContentServer.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
@@ -52,7 +52,7 @@ class StoryFixture : public ::testing::Test {
         ASSERT_TRUE(app->Start(&error)) << error;
         BeforeFirstFrame();
         engine().Step();
-        vm = VideoManger::instance.get();
+        vm = VideoManager::instance.get();
         ASSERT_NE(vm, nullptr);
         if (server) vm->videoURL = server->BaseUrl();
     }
@@ -94,6 +94,6 @@ class StoryFixture : public ::testing::Test {
     TempDir dir;
     std::unique_ptr<ContentServer> server;
     std::unique_ptr<App> app;
-    VideoManger* vm = nullptr;
+    VideoManager* vm = nullptr;
     size_t logStart = 0;
 };

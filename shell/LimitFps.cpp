@@ -1,8 +1,8 @@
-#include "shell/LitmitFps.h"
+#include "shell/LimitFps.h"
 
 #include "platform/Engine.h"
 
-void LitmitFps::Start() {
+void LimitFps::Start() {
     Engine* engine = Engine::Current();
     engine->vSyncCount = 0;
     engine->targetFrameRate = targetFrameRate;

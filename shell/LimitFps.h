@@ -3,7 +3,7 @@
 #include "platform/Component.h"
 
 // Caps the frame rate (vertical sync off).
-class LitmitFps : public Component {
+class LimitFps : public Component {
   public:
     int targetFrameRate = 60;
 

@@ -23,9 +23,9 @@ struct Sprite;
 // The letter-clip player of "Story": playlist, controls, progress counters and the download
 // and cache of clips that are not packaged. The quiz's result screen and gallery use
 // PlayVideoLevel, ReplayVideo, StopVideo and AddEndVideoAction.
-class VideoManger : public Component {
+class VideoManager : public Component {
   public:
-    static inline Ref<VideoManger> instance;
+    static inline Ref<VideoManager> instance;
 
     Ref<TutorialHandle> tutorialHandle;
     Ref<PanelHandle> panelHandle;
@@ -100,7 +100,7 @@ class VideoManger : public Component {
     void StartDownloadFullVideo(const std::vector<VideoData>& videoDatas);
     Routine DownLoadVideo(int index);
     Routine RequestVideoData(std::vector<VideoData> videoDatas);
-    Routine DowloadFullVideo(std::vector<VideoData> videoDatas);
+    Routine DownloadFullVideo(std::vector<VideoData> videoDatas);
 
     int Count() const { return static_cast<int>(GlyphieClips.size()); }
     // The single-clip routine is fetching the current clip.

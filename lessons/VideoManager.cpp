@@ -1,10 +1,10 @@
-#include "lessons/VideoManger.h"
+#include "lessons/VideoManager.h"
 
 #include <fmt/format.h>
 
 #include <filesystem>
 
-#include "content/GloabalVirable.h"
+#include "content/GlobalState.h"
 #include "content/VideoAsset.h"
 #include "framework/AudioManager.h"
 #include "framework/UIManager.h"
@@ -48,16 +48,16 @@ bool IsRunning(const RoutineHandle& handle) {
 }
 }  // namespace
 
-std::string VideoManger::LevelKey(int indexMode) {
+std::string VideoManager::LevelKey(int indexMode) {
     return fmt::format("{}_level", indexMode);
 }
 
 // ---- creation and frames ----
 
-void VideoManger::Awake() {
-    if (!instance) instance = Ref<VideoManger>(this);
+void VideoManager::Awake() {
+    if (!instance) instance = Ref<VideoManager>(this);
     maxVideoDownload = 10;
-    if (GloabalVirable* global = GloabalVirable::instance.get()) {
+    if (GlobalState* global = GlobalState::instance.get()) {
         LoadVideoAsset(global->videoDatasList.get());
         videoURL = global->url;
     }
@@ -65,11 +65,11 @@ void VideoManger::Awake() {
     UI()->HidePopup("PopupLevel");
 }
 
-void VideoManger::Start() {
+void VideoManager::Start() {
     PopupHandle(false);
     SetInteractable(Left, false);
     if (VideoPlayer* player = videoPlayer.get()) {
-        Ref<VideoManger> self(this);
+        Ref<VideoManager> self(this);
         player->AddLoopPointReached([self](VideoPlayer* p) {
             if (self) self->OnVideoFinished(p);
         });
@@ -85,23 +85,23 @@ void VideoManger::Start() {
     }
 }
 
-void VideoManger::Update() {
+void VideoManager::Update() {
     if (videoPlayer && videoPlayer->isPlaying()) PopupHandle(false);
 }
 
-void VideoManger::OnDisable() {
+void VideoManager::OnDisable() {
     Log::Error("On disable called");
 }
 
-void VideoManger::OnDestroy() {
+void VideoManager::OnDestroy() {
     if (instance.get() == this) instance.reset();
 }
 
 // ---- contract of the quiz ----
 
-void VideoManger::PlayVideoLevel(int levelIndex) {
+void VideoManager::PlayVideoLevel(int levelIndex) {
     if (levelIndex < 0 || !videoAsset || !videoAsset->GetData(levelIndex)) {
-        Log::Error(fmt::format("VideoManger: no clip numbered {}", levelIndex));
+        Log::Error(fmt::format("VideoManager: no clip numbered {}", levelIndex));
         return;
     }
     ClearOutRenderTexture();
@@ -117,7 +117,7 @@ void VideoManger::PlayVideoLevel(int levelIndex) {
     if (levelIndex == 0) SetInteractable(Left, false);
 }
 
-void VideoManger::ReplayVideo() {
+void VideoManager::ReplayVideo() {
     ResetAnimArrow();
     SetButtonPlayPauseIcon(1);
     // While the chosen clip is still being fetched there is nothing to resume yet: the
@@ -126,18 +126,18 @@ void VideoManger::ReplayVideo() {
     if (videoPlayer) videoPlayer->isLooping = false;
 }
 
-void VideoManger::StopVideo() {
+void VideoManager::StopVideo() {
     StopSingleClipRoutine();
     if (videoPlayer) videoPlayer->Stop();
 }
 
-void VideoManger::AddEndVideoAction(std::function<void(VideoPlayer*)> action) {
+void VideoManager::AddEndVideoAction(std::function<void(VideoPlayer*)> action) {
     if (videoPlayer) videoPlayer->AddLoopPointReached(std::move(action));
 }
 
 // ---- controls ----
 
-void VideoManger::Next() {
+void VideoManager::Next() {
     if (videoPlayer) videoPlayer->Stop();
     if (tutorialHandle) tutorialHandle->HideTutorial();
     PopupHandle(true);
@@ -148,7 +148,7 @@ void VideoManger::Next() {
         UI()->ShowPopup("RateUs");
         Store().SetInt(kDoneRateKey, 0);
     }
-    Ref<VideoManger> self(this);
+    Ref<VideoManager> self(this);
     AdGate::ShowAdUnit(
         [self] {
             if (self) self->NextHandle();
@@ -156,11 +156,10 @@ void VideoManger::Next() {
         "next_click");
 }
 
-void VideoManger::NextHandle() {
+void VideoManager::NextHandle() {
     Log::Error("down " + std::to_string(Store().GetInt(kQuorlCountKey)));
     if (NowPlay == maxVideoDownload) {
-        if (GloabalVirable* global = GloabalVirable::instance.get();
-            global && global->videoDatasList)
+        if (GlobalState* global = GlobalState::instance.get(); global && global->videoDatasList)
             StartDownloadFullVideo(global->videoDatasList->dataList);
     }
     ResetAnimArrow();
@@ -180,7 +179,7 @@ void VideoManger::NextHandle() {
     SetInteractable(Left, true);
 }
 
-void VideoManger::OnPausePlayClick() {
+void VideoManager::OnPausePlayClick() {
     if (videoPlayer && videoPlayer->isPlaying()) {
         PauseVideo();
         if (panelHandle) panelHandle->FixedPanel();
@@ -195,7 +194,7 @@ void VideoManger::OnPausePlayClick() {
     SetButtonPlayPauseIcon(1);
 }
 
-void VideoManger::Replay() {
+void VideoManager::Replay() {
     isVideoFinished = false;
     SetButtonPlayPauseIcon(1);
     if (tutorialHandle) tutorialHandle->HideTutorial();
@@ -208,7 +207,7 @@ void VideoManger::Replay() {
     }
 }
 
-void VideoManger::ShowListLevelPopup() {
+void VideoManager::ShowListLevelPopup() {
     if (tutorialHandle) tutorialHandle->HideTutorial();
     if (panelHandle) panelHandle->HidePanel();
     PlayClick();
@@ -216,7 +215,7 @@ void VideoManger::ShowListLevelPopup() {
     UI()->ShowPopup("PopupLevel");
 }
 
-void VideoManger::OnVideoClick() {
+void VideoManager::OnVideoClick() {
     if (NowPlay == 1 && !Store().HasKey(TutorialHandle::kListKey)) {
         if (tutorialHandle) tutorialHandle->SetListTutorial();
     } else if (tutorialHandle) {
@@ -225,12 +224,12 @@ void VideoManger::OnVideoClick() {
     if (panelHandle) panelHandle->SetShowPanel();
 }
 
-void VideoManger::Main() {
+void VideoManager::Main() {
     Raise(kRateKey);
     SceneManager::LoadScene("Main");
 }
 
-void VideoManger::Previous() {
+void VideoManager::Previous() {
     if (NowPlay <= 0) return;
     PlayClick();
     if (tutorialHandle) tutorialHandle->HideTutorial();
@@ -239,12 +238,12 @@ void VideoManger::Previous() {
 
 // ---- starting a clip ----
 
-void VideoManger::PauseVideo() {
+void VideoManager::PauseVideo() {
     if (videoPlayer) videoPlayer->Pause();
     SetButtonPlayPauseIcon(0);
 }
 
-void VideoManger::PlayClip(int i) {
+void VideoManager::PlayClip(int i) {
     if (videoAsset) {
         const VideoData* ahead = videoAsset->GetData(NowPlay + 1);
         if (ahead && ahead->GlyphieClips.empty()) StartRequestData(videoAsset->dataList);
@@ -255,7 +254,7 @@ void VideoManger::PlayClip(int i) {
     DisableButton(true);
 }
 
-void VideoManger::OnPlayHandle(int i) {
+void VideoManager::OnPlayHandle(int i) {
     isVideoFinished = false;
     if (GameModeValue() == static_cast<int>(GameMode::abc_tova) &&
         Store().GetInt(kQuorlCountKey) <= i)
@@ -267,7 +266,7 @@ void VideoManger::OnPlayHandle(int i) {
     const VideoData* record = videoAsset ? videoAsset->GetData(i) : nullptr;
     VideoPlayer* player = videoPlayer.get();
     if (!record || !player) {
-        Log::Error(fmt::format("VideoManger: no clip numbered {}", i));
+        Log::Error(fmt::format("VideoManager: no clip numbered {}", i));
         return;
     }
     // A clip still being fetched for an earlier choice must not start over this one.
@@ -292,16 +291,16 @@ void VideoManger::OnPlayHandle(int i) {
 
 // ---- player events ----
 
-void VideoManger::OnVideoPrepare(VideoPlayer* /*player*/) {
+void VideoManager::OnVideoPrepare(VideoPlayer* /*player*/) {
     PopupHandle(true);
-    Ref<VideoManger> self(this);
+    Ref<VideoManager> self(this);
     Tween::DelayedCall(kCoverAfterPrepare, [self] {
         if (self) self->PopupHandle(false);
     }).SetTarget(this);
     Log::Error("Video prepare");
 }
 
-void VideoManger::OnVideoFinished(VideoPlayer* /*player*/) {
+void VideoManager::OnVideoFinished(VideoPlayer* /*player*/) {
     isVideoFinished = true;
     Log::Error("Video has finished playing.");
     ArrowAnimHandle();
@@ -313,7 +312,7 @@ void VideoManger::OnVideoFinished(VideoPlayer* /*player*/) {
 
 // ---- the reward popup ----
 
-void VideoManger::OnBtnAdsClick() {
+void VideoManager::OnBtnAdsClick() {
     Log::Error("Click");
     UI()->HidePopup("PopupReward");
     OnPlayHandle(NowPlay);
@@ -321,7 +320,7 @@ void VideoManger::OnBtnAdsClick() {
     if (panelHandle) panelHandle->SetShowPanel();
 }
 
-void VideoManger::OnUnlockVideo(int index) {
+void VideoManager::OnUnlockVideo(int index) {
     Log::Error(ThemeName(GameModeValue()));
     Store().SetInt(fmt::format("video_unlock_{}", index), index);
     UI()->HidePopup("PopupReward");
@@ -335,20 +334,20 @@ void VideoManger::OnUnlockVideo(int index) {
 
 // ---- small operations ----
 
-void VideoManger::PopupHandle(bool value) {
+void VideoManager::PopupHandle(bool value) {
     if (GameObject* go = popup.get()) go->SetActive(value);
 }
 
-void VideoManger::DisableButton(bool value) {
+void VideoManager::DisableButton(bool value) {
     SetInteractable(btnPause, value);
     SetInteractable(btnReplay, value);
 }
 
-void VideoManger::SetButtonPlayPauseIcon(int type) {
+void VideoManager::SetButtonPlayPauseIcon(int type) {
     if (Image* img = pausePlayBtn.get()) img->sprite = type != 0 ? playIcon : pauseIcon;
 }
 
-void VideoManger::ArrowAnimHandle() {
+void VideoManager::ArrowAnimHandle() {
     if (NowPlay == Count() - 1) {
         SetArrowState(Left, "ArrowAnim");
         SetArrowState(Right, "RightIdle");
@@ -357,16 +356,16 @@ void VideoManger::ArrowAnimHandle() {
     }
 }
 
-void VideoManger::ResetAnimArrow() {
+void VideoManager::ResetAnimArrow() {
     SetArrowState(Left, "LeftIdle");
     SetArrowState(Right, "RightIdle");
 }
 
-void VideoManger::ClearOutRenderTexture() {
+void VideoManager::ClearOutRenderTexture() {
     if (videoPlayer) videoPlayer->ClearTexture();
 }
 
-void VideoManger::LoadVideoAsset(const VideoAsset* videoLoad) {
+void VideoManager::LoadVideoAsset(const VideoAsset* videoLoad) {
     videoAsset = videoLoad;
     if (!videoLoad) return;
     for (const VideoData& record : videoLoad->dataList)
@@ -375,11 +374,11 @@ void VideoManger::LoadVideoAsset(const VideoAsset* videoLoad) {
 
 // ---- downloads ----
 
-bool VideoManger::IsDownloading() const {
+bool VideoManager::IsDownloading() const {
     return IsRunning(downloadRoutine);
 }
 
-bool VideoManger::HasClipToPlay() const {
+bool VideoManager::HasClipToPlay() const {
     const VideoPlayer* player = videoPlayer.get();
     if (!player || IsDownloading()) return false;
     // A clip whose download failed left the player without a source: it stays under its
@@ -387,32 +386,32 @@ bool VideoManger::HasClipToPlay() const {
     return player->source == VideoSource::VideoClip ? !player->clip.empty() : !player->url.empty();
 }
 
-void VideoManger::StopSingleClipRoutine() {
+void VideoManager::StopSingleClipRoutine() {
     if (!IsRunning(downloadRoutine)) return;
     StopCoroutine(downloadRoutine);
     downloadRoutine.reset();
     ShowProgress(false);
 }
 
-void VideoManger::StartDownLoadVideo(int index) {
+void VideoManager::StartDownLoadVideo(int index) {
     StopSingleClipRoutine();
     downloadRoutine = StartCoroutine(DownLoadVideo(index));
 }
 
-void VideoManger::StartRequestData(const std::vector<VideoData>& videoDatas) {
+void VideoManager::StartRequestData(const std::vector<VideoData>& videoDatas) {
     StopCoroutine(downloadVideoRoutine);
     downloadVideoRoutine = StartCoroutine(RequestVideoData(videoDatas));
 }
 
-void VideoManger::StartDownloadFullVideo(const std::vector<VideoData>& videoDatas) {
+void VideoManager::StartDownloadFullVideo(const std::vector<VideoData>& videoDatas) {
     StopCoroutine(downloadFullRoutine);
-    downloadFullRoutine = StartCoroutine(DowloadFullVideo(videoDatas));
+    downloadFullRoutine = StartCoroutine(DownloadFullVideo(videoDatas));
 }
 
-Routine VideoManger::DownLoadVideo(int index) {
+Routine VideoManager::DownLoadVideo(int index) {
     const VideoData* record = videoAsset ? videoAsset->GetData(index) : nullptr;
     if (!record || record->youtubeURL.empty()) {
-        Log::Error(fmt::format("VideoManger: clip {} has no file name", index));
+        Log::Error(fmt::format("VideoManager: clip {} has no file name", index));
         co_return;
     }
     const std::string name = record->youtubeURL;
@@ -431,15 +430,15 @@ Routine VideoManger::DownLoadVideo(int index) {
     if (fetch.ok) PlayFile(fetch.path);
 }
 
-Routine VideoManger::RequestVideoData(std::vector<VideoData> videoDatas) {
+Routine VideoManager::RequestVideoData(std::vector<VideoData> videoDatas) {
     co_await FetchPass(std::move(videoDatas), false);
 }
 
-Routine VideoManger::DowloadFullVideo(std::vector<VideoData> videoDatas) {
+Routine VideoManager::DownloadFullVideo(std::vector<VideoData> videoDatas) {
     co_await FetchPass(std::move(videoDatas), true);
 }
 
-Routine VideoManger::FetchPass(std::vector<VideoData> videoDatas, bool logNames) {
+Routine VideoManager::FetchPass(std::vector<VideoData> videoDatas, bool logNames) {
     for (const VideoData& record : videoDatas) {
         if (logNames) Log::Error("down " + record.youtubeURL);
         if (record.youtubeURL.empty() || ClipCache::IsCached(record.youtubeURL)) continue;
@@ -450,11 +449,11 @@ Routine VideoManger::FetchPass(std::vector<VideoData> videoDatas, bool logNames)
     }
 }
 
-void VideoManger::ShowProgress(bool on) {
+void VideoManager::ShowProgress(bool on) {
     if (GameObject* go = progressPopup.get()) go->SetActive(on);
 }
 
-void VideoManger::PlayFile(const std::string& path) {
+void VideoManager::PlayFile(const std::string& path) {
     VideoPlayer* player = videoPlayer.get();
     if (!player) return;
     player->source = VideoSource::Url;
@@ -465,26 +464,26 @@ void VideoManger::PlayFile(const std::string& path) {
 
 // ---- helpers ----
 
-void VideoManger::SetArrowState(const Ref<Button>& arrow, const char* state) {
+void VideoManager::SetArrowState(const Ref<Button>& arrow, const char* state) {
     Button* b = arrow.get();
     if (!b) return;
     if (auto* anim = b->gameObject()->GetComponent<Animator>()) anim->Play(state);
 }
 
-void VideoManger::SetInteractable(const Ref<Button>& button, bool on) {
+void VideoManager::SetInteractable(const Ref<Button>& button, bool on) {
     if (Button* b = button.get()) b->interactable = on;
 }
 
-void VideoManger::PlayClick() {
+void VideoManager::PlayClick() {
     if (AudioManager* audio = AudioManager::Instance()) audio->PlaySound(AudioType::Click);
 }
 
-int VideoManger::GameModeValue() const {
-    GloabalVirable* global = GloabalVirable::instance.get();
+int VideoManager::GameModeValue() const {
+    GlobalState* global = GlobalState::instance.get();
     return static_cast<int>(global ? global->gameMode : GameMode::abc_tova);
 }
 
-int VideoManger::IndexMode() const {
-    GloabalVirable* global = GloabalVirable::instance.get();
+int VideoManager::IndexMode() const {
+    GlobalState* global = GlobalState::instance.get();
     return global ? global->indexMode : 0;
 }

@@ -10,14 +10,14 @@
 
 // The state the main menu hands to the lesson scene. Not a MonoSingleton: the newest object
 // always becomes `instance`.
-class GloabalVirable : public Component {
+class GlobalState : public Component {
   public:
     // Base address of the content server (absolute, ending in "/"); authored from the
     // settings file, see UrlSetting.
     std::string url;
     std::shared_ptr<const VideoAsset> videoDatasList;
     const VideoData* videoData = nullptr;
-    static inline Ref<GloabalVirable> instance;
+    static inline Ref<GlobalState> instance;
     float countTimeModeStory = 0;
     float countTimeModeDraw = 0;
     int indexMode = 0;
