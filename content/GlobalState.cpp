@@ -9,10 +9,6 @@ void GlobalState::SetVideoAsset(int index) {
     videoData = videoDatasList ? videoDatasList->GetData(index) : nullptr;
 }
 
-void GlobalState::Awake() {
-    instance = Ref<GlobalState>(this);
-}
-
 void GlobalState::Start() {
     if (GlobalState* current = instance.get()) GameObject::DontDestroyOnLoad(current->gameObject());
     Engine* engine = Engine::Current();

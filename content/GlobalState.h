@@ -5,19 +5,19 @@
 
 #include "content/GameMode.h"
 #include "content/VideoAsset.h"
+#include "framework/Singleton.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
 
 // The state the main menu hands to the lesson scene. Not a MonoSingleton: the newest object
 // always becomes `instance`.
-class GlobalState : public Component {
+class GlobalState : public Singleton<GlobalState, SecondInstance::Replaces> {
   public:
     // Base address of the content server (absolute, ending in "/"); authored from the
     // settings file, see UrlSetting.
     std::string url;
     std::shared_ptr<const VideoAsset> videoDatasList;
     const VideoData* videoData = nullptr;
-    static inline Ref<GlobalState> instance;
     float countTimeModeStory = 0;
     float countTimeModeDraw = 0;
     int indexMode = 0;
@@ -27,7 +27,6 @@ class GlobalState : public Component {
     // Picks a record of the video list by number (videoData none when there is none).
     void SetVideoAsset(int index);
 
-    void Awake() override;
     void Start() override;
 
     static constexpr const char* kFirstStartKey = "quorl_mix";

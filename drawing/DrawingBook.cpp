@@ -3,16 +3,8 @@
 #include "platform/GameObject.h"
 
 void DrawingBook::Awake() {
-    if (DrawingBook* live = instance.get(); live && live != this) {
-        GameObject::Destroy(gameObject());
-        return;
-    }
-    instance = Ref<DrawingBook>(this);
+    if (!Register()) return;
     GameObject::DontDestroyOnLoad(gameObject());
-}
-
-void DrawingBook::OnDestroy() {
-    if (instance.get() == this) instance.reset();
 }
 
 const LetterData* DrawingBook::Page(int index) const {

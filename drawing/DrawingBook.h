@@ -6,21 +6,19 @@
 
 #include "content/LetterData.h"
 #include "drawing/PaintHistory.h"
+#include "framework/Singleton.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
 
 // The colouring book the album and the canvas share for the whole run: its letter pages, the
 // page the child picked and what was painted on each page.
-class DrawingBook : public Component {
+class DrawingBook : public Singleton<DrawingBook> {
   public:
-    static inline Ref<DrawingBook> instance;
-
     std::vector<LetterData> pages;
     int currentPage = 0;
 
     // The first book registers itself and survives scene changes; a later one removes itself.
     void Awake() override;
-    void OnDestroy() override;
 
     int PageCount() const { return static_cast<int>(pages.size()); }
     const LetterData* Page(int index) const;

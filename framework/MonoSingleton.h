@@ -3,6 +3,7 @@
 #include <string>
 #include <typeinfo>
 
+#include "framework/Singleton.h"
 #include "platform/Component.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -10,10 +11,14 @@
 #include "platform/Object.h"
 #include "platform/Ref.h"
 
-// Base of the app-wide managers: one instance of T is in use, found in the loaded scenes or
-// created as a stand-by on demand; later duplicates destroy themselves.
+// Base of the app-wide managers, on the single-instance rule of Singleton (later duplicates
+// destroy themselves, with an error). Instance() is the managers' access point: the one in use,
+// found in the loaded scenes or created as a stand-by on demand, and forgotten when its engine
+// quits, so a later run searches again.
 template <class T>
-class MonoSingleton : public Component {
+class MonoSingleton : public Singleton<T, SecondInstance::DestroysItself> {
+    using Base = Singleton<T, SecondInstance::DestroysItself>;
+
   public:
     // The manager in use (nullptr only when none can be had, e.g. after the engine quit).
     static T* Instance() {
@@ -42,24 +47,26 @@ class MonoSingleton : public Component {
 
     // The creation hook. Subclasses that override Awake call this first.
     void Awake() override {
-        T* self = static_cast<T*>(this);
-        if (!m_Instance) {
-            m_Instance = Ref<T>(self);
-            HookQuit();
-            self->Initiate();
-        } else if (m_Instance.get() != self) {
-            Log::Error("Another instance of " + BareTypeName(typeid(*this)) +
-                       " is already exist! Destroying self...");
-            GameObject::Destroy(gameObject());
-        }
-        // else: a lookup found this one before its creation hook and already initiated it.
+        // A lookup may have found this one before its creation hook and already initiated it.
+        const bool known = m_Instance.get() == static_cast<T*>(this);
+        if (!this->Register() || known) return;
+        HookQuit();
+        static_cast<T*>(this)->Initiate();
     }
 
   protected:
-    static inline Ref<T> m_Instance;
+    // The managers are reached through Instance(), not through the slot itself.
+    using Base::instance;
+    // The design's name for the slot.
+    static inline Ref<T>& m_Instance = Base::instance;
+
+    void OnSecondInstance() override {
+        Log::Error("Another instance of " + BareTypeName(typeid(*this)) +
+                   " is already exist! Destroying self...");
+    }
 
   private:
-    // The quit hook empties m_Instance; registered once per engine.
+    // The quit hook empties the slot; registered once per engine.
     static void HookQuit() {
         Engine* engine = Engine::Current();
         if (!engine || hookedEngine_ == engine) return;

@@ -7,11 +7,7 @@
 #include "platform/audio/AudioSource.h"
 
 void BackgroundMusic::Awake() {
-    if (instance && instance.get() != this) {
-        GameObject::Destroy(gameObject());
-        return;
-    }
-    instance = Ref<BackgroundMusic>(this);
+    if (!Register()) return;
     GameObject::DontDestroyOnLoad(gameObject());
     if (Song.empty()) return;  // nothing to play
     PlayGameMusic();

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "framework/Singleton.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
 #include "platform/Routine.h"
@@ -13,9 +14,8 @@ class AudioSource;
 // Plays its tracks one after another in random order, never the same track twice in a row,
 // for the whole run. The first such object survives scene changes; later ones remove
 // themselves. It has its own audio source and does not follow the music switch.
-class BackgroundMusic : public Component {
+class BackgroundMusic : public Singleton<BackgroundMusic> {
   public:
-    static inline Ref<BackgroundMusic> instance;
     Ref<AudioSource> AudioComponent;
     std::vector<std::shared_ptr<AudioClip>> Song;
     static inline int lastRandomNumber = 0;

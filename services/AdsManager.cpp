@@ -61,12 +61,7 @@ void AdsManager::Invoke(std::function<void()> action, float seconds) {
 // ---------------------------------------------------------------- start-up
 
 void AdsManager::Awake() {
-    if (instance && instance.get() != this) {
-        GameObject::Destroy(gameObject());
-        return;
-    }
-    instance = Ref<AdsManager>(this);
-    registered_ = true;
+    if (!Register()) return;
     GameObject::DontDestroyOnLoad(gameObject());
     // The pending actions belong to this run; a later run of the app must not find them.
     if (Engine* e = Engine::Current())
@@ -96,7 +91,7 @@ void AdsManager::OnDestroy() {
     rewardedSub_.Clear();
     bannerSub_.Clear();
     mrecSub_.Clear();
-    if (registered_ && instance.get() == this) instance.reset();
+    Singleton::OnDestroy();
 }
 
 void AdsManager::OnSdkInitialized() {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "framework/Singleton.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
 #include "platform/Routine.h"
@@ -18,9 +19,8 @@ class IDevice;
 // banner and a rectangle ad loaded, shows them behind the gate and the interval, and reports
 // every ad event to analytics and every paid impression to analytics and attribution. Screens
 // hand it their next step as a completion action and never talk to an ad SDK themselves.
-class AdsManager : public Component {
+class AdsManager : public Singleton<AdsManager> {
   public:
-    static inline Ref<AdsManager> instance;
     // Completion of the interstitial on screen, and the reward action of the rewarded ad on
     // screen (or closed early).
     static inline std::function<void()> actionFullAds;
@@ -138,5 +138,4 @@ class AdsManager : public Component {
     void OnMRecAdLoadFailedEvent();
 
     Subscriptions initSub_, interstitialSub_, rewardedSub_, bannerSub_, mrecSub_;
-    bool registered_ = false;
 };

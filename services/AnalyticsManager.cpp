@@ -7,17 +7,8 @@
 #include "platform/services/IAnalyticsService.h"
 
 void AnalyticsManager::Awake() {
-    if (instance && instance.get() != this) {
-        GameObject::Destroy(gameObject());
-        return;
-    }
-    instance = Ref<AnalyticsManager>(this);
-    registered_ = true;
+    if (!Register()) return;
     GameObject::DontDestroyOnLoad(gameObject());
-}
-
-void AnalyticsManager::OnDestroy() {
-    if (registered_ && instance.get() == this) instance.reset();
 }
 
 void AnalyticsManager::LogAdsEvent(const std::string& eventName, const std::string& placement,

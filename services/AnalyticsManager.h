@@ -3,24 +3,19 @@
 #include <memory>
 #include <string>
 
+#include "framework/Singleton.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
 
 class IAnalyticsService;
 
 // Sends the app's ad events to the analytics service. Failures never reach the caller.
-class AnalyticsManager : public Component {
+class AnalyticsManager : public Singleton<AnalyticsManager> {
   public:
-    static inline Ref<AnalyticsManager> instance;
-
     std::shared_ptr<IAnalyticsService> analytics;
 
     void Awake() override;
-    void OnDestroy() override;
 
     void LogAdsEvent(const std::string& eventName, const std::string& placement,
                      const std::string& error);
-
-  private:
-    bool registered_ = false;
 };

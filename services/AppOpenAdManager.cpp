@@ -10,12 +10,7 @@
 #include "services/RemoteConfigControl.h"
 
 void AppOpenAdManager::Awake() {
-    if (instance && instance.get() != this) {
-        GameObject::Destroy(gameObject());
-        return;
-    }
-    instance = Ref<AppOpenAdManager>(this);
-    registered_ = true;
+    if (!Register()) return;
     GameObject::DontDestroyOnLoad(gameObject());
     // The shared flags and the pending completion belong to this run of the app.
     ResumeFromAds = false;
@@ -27,10 +22,6 @@ void AppOpenAdManager::Awake() {
             ResumeFromAds = false;
         });
     LoadAd();
-}
-
-void AppOpenAdManager::OnDestroy() {
-    if (registered_ && instance.get() == this) instance.reset();
 }
 
 void AppOpenAdManager::LoadAd() {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "framework/Singleton.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
 #include "platform/services/AdTypes.h"
@@ -15,9 +16,8 @@ class IAppOpenAdObject;
 // The app-open ad of the second ad SDK: shown once when the loading screen has finished and
 // on every return to the foreground, unless switched off remotely ("appOpenAds" = 0) or
 // another ad is on screen (ResumeFromAds). Its SDK events are handed to the main thread.
-class AppOpenAdManager : public Component {
+class AppOpenAdManager : public Singleton<AppOpenAdManager> {
   public:
-    static inline Ref<AppOpenAdManager> instance;
     static inline std::function<void()> actionFullAds;
     // Ads on return to the foreground are enabled.
     static inline bool ConfigResumeApp = true;
@@ -39,7 +39,6 @@ class AppOpenAdManager : public Component {
     bool IsAdAvailable() const { return ad != nullptr; }
 
     void Awake() override;
-    void OnDestroy() override;
     void OnApplicationPause(bool paused) override;
 
     // `actionDone` runs exactly once: at once when no app-open ad is shown, else at the first
@@ -53,5 +52,4 @@ class AppOpenAdManager : public Component {
     void HandlePaid(const AdValue& value);
     void HandleDismissed();
     void HandleFailedToPresent(const AdError& error);
-    bool registered_ = false;
 };

@@ -10,12 +10,7 @@
 #include "services/DelayedAction.h"
 
 void BackupAdsManager::Awake() {
-    if (instance && instance.get() != this) {
-        GameObject::Destroy(gameObject());
-        return;
-    }
-    instance = Ref<BackupAdsManager>(this);
-    registered_ = true;
+    if (!Register()) return;
     GameObject::DontDestroyOnLoad(gameObject());
     if (Engine* e = Engine::Current()) e->AddQuitListener([] { actionFullAds = nullptr; });
     if (!sdk) {
@@ -28,7 +23,7 @@ void BackupAdsManager::Awake() {
 
 void BackupAdsManager::OnDestroy() {
     DestroyInterstitialAd();
-    if (registered_ && instance.get() == this) instance.reset();
+    Singleton::OnDestroy();
 }
 
 void BackupAdsManager::DestroyInterstitialAd() {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "framework/Singleton.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
 
@@ -14,9 +15,8 @@ class IInterstitialAdObject;
 // It obeys the mediation controller's interval flag and restarts its interval timer, but
 // reports nothing to analytics. The SDK's events may come on another thread; each is handed
 // to the main thread before it touches anything.
-class BackupAdsManager : public Component {
+class BackupAdsManager : public Singleton<BackupAdsManager> {
   public:
-    static inline Ref<BackupAdsManager> instance;
     static inline std::function<void()> actionFullAds;
 
     std::shared_ptr<ISecondAdSdk> sdk;
@@ -38,5 +38,4 @@ class BackupAdsManager : public Component {
     void OnAdLoaded();
     void OnAdFailedToLoad();
     void OnAdClosed(bool resumeFromAds);
-    bool registered_ = false;
 };

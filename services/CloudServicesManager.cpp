@@ -7,22 +7,13 @@
 #include "services/RemoteConfigControl.h"
 
 void CloudServicesManager::Awake() {
-    if (instance && instance.get() != this) {
-        GameObject::Destroy(gameObject());
-        return;
-    }
-    instance = Ref<CloudServicesManager>(this);
-    registered_ = true;
+    if (!Register()) return;
     GameObject::DontDestroyOnLoad(gameObject());
     if (!provider) {
         Log::Warning("CloudServicesManager: no analytics provider; built-in defaults stay");
         return;
     }
     StartCoroutine(CheckDependencies());
-}
-
-void CloudServicesManager::OnDestroy() {
-    if (registered_ && instance.get() == this) instance.reset();
 }
 
 Routine CloudServicesManager::CheckDependencies() {

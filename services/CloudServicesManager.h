@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "framework/Singleton.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
 #include "platform/Routine.h"
@@ -9,10 +10,8 @@
 
 // Waits until the analytics provider's client library reports that its dependencies are
 // usable, checking once a second up to 60 times, then starts remote configuration.
-class CloudServicesManager : public Component {
+class CloudServicesManager : public Singleton<CloudServicesManager> {
   public:
-    static inline Ref<CloudServicesManager> instance;
-
     std::shared_ptr<IAnalyticsProvider> provider;
 
     DependencyStatus dependencyStatus = DependencyStatus::UnavailableOther;
@@ -22,11 +21,9 @@ class CloudServicesManager : public Component {
     float time = 0;
 
     void Awake() override;
-    void OnDestroy() override;
 
     void HandleDependencyStatus(DependencyStatus status);
 
   private:
     Routine CheckDependencies();
-    bool registered_ = false;
 };

@@ -13,12 +13,7 @@
 #include "platform/services/INotificationWrapper.h"
 
 void NotificationManager::Awake() {
-    if (instance && instance.get() != this) {
-        GameObject::Destroy(gameObject());
-        return;
-    }
-    instance = Ref<NotificationManager>(this);
-    registered_ = true;
+    if (!Register()) return;
     GameObject::DontDestroyOnLoad(gameObject());
 
     Engine* engine = Engine::Current();
@@ -37,10 +32,6 @@ void NotificationManager::Awake() {
     yearNoti = store.GetInt(kYearKey, 0);
     if (ShouldPlan(monthNoti, yearNoti, currentMonth, currentYear)) ScheduleNotification();
     if (manager->OpenedFromNotification()) manager->ClearShownNotifications();
-}
-
-void NotificationManager::OnDestroy() {
-    if (registered_ && instance.get() == this) instance.reset();
 }
 
 bool NotificationManager::ShouldPlan(int storedMonth, int storedYear, int month, int year) {

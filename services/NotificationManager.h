@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/Singleton.h"
 #include "platform/Component.h"
 #include "platform/LocalClock.h"
 #include "platform/Ref.h"
@@ -19,10 +20,8 @@ struct PendingNotification;
 // Plans the reminder notifications for the rest of the month, on the first start of the app
 // in each calendar month: two a day on weekdays, up to four on weekend days. Clears the tray
 // when the app is opened from a notification.
-class NotificationManager : public Component {
+class NotificationManager : public Singleton<NotificationManager> {
   public:
-    static inline Ref<NotificationManager> instance;
-
     static constexpr const char* kMonthKey = "monthNoti";
     static constexpr const char* kYearKey = "YeahNoti";
 
@@ -46,7 +45,6 @@ class NotificationManager : public Component {
     LocalDateTime dateValue;
 
     void Awake() override;
-    void OnDestroy() override;
 
     void ScheduleNotification();
     void SendNotification(NotiType notiType, const LocalDateTime& fireTime);
@@ -65,5 +63,4 @@ class NotificationManager : public Component {
   private:
     Routine PlanningRoutine();
     void RegisterChannels();
-    bool registered_ = false;
 };

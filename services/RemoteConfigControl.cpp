@@ -9,14 +9,6 @@
 #include "platform/Log.h"
 #include "platform/services/MainThread.h"
 
-void RemoteConfigControl::Awake() {
-    instance = Ref<RemoteConfigControl>(this);
-}
-
-void RemoteConfigControl::OnDestroy() {
-    if (instance.get() == this) instance.reset();
-}
-
 int RemoteConfigControl::ToWhole(double value) {
     if (std::isnan(value)) return 0;
     const double t = std::trunc(value);

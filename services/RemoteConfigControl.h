@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "framework/Singleton.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
 #include "platform/services/IRemoteConfigService.h"
@@ -10,10 +11,9 @@
 // The three remotely configured values the ad controllers read, cached in the key-value store
 // and refreshed once per run. In force: the built-in defaults until remote configuration
 // starts, then the stored values, then the fetched ones.
-class RemoteConfigControl : public Component {
+// Set when the object is created, without a duplicate check: a newer one replaces it.
+class RemoteConfigControl : public Singleton<RemoteConfigControl, SecondInstance::Replaces> {
   public:
-    static inline Ref<RemoteConfigControl> instance;
-
     static constexpr int kDefaultAppOpenAds = 1;
     static constexpr int kDefaultTimeLoadStartApp = 6;
     static constexpr int kDefaultAdsInterval = 25;
@@ -30,9 +30,6 @@ class RemoteConfigControl : public Component {
     int time_load_startapp = kDefaultTimeLoadStartApp;
     int ads_interval_android = kDefaultAdsInterval;
     bool isRemoteConfigInitialized = false;
-
-    void Awake() override;
-    void OnDestroy() override;
 
     void InitializeRemoteConfig();
     void FetchDataAsync();
