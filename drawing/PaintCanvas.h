@@ -6,6 +6,7 @@
 
 #include "drawing/PaintHistory.h"
 #include "drawing/PaintSurface.h"
+#include "framework/Palette.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
@@ -21,7 +22,7 @@ class PaintCanvas : public Component,
                     public IPointerUpHandler {
   public:
     Ref<RawImage> rawImage;
-    Color brushColor = Color::Rgb(0xff3b30);
+    Color brushColor = Palette::kVividRed;
     float brushRadius = 16;  // in page pixels
     bool interactable = true;
     // Runs after every change of the history (a finished line, undo, redo, clear).

@@ -1,6 +1,7 @@
 #include "lessons/LevelItem.h"
 
 #include "framework/AudioManager.h"
+#include "framework/FrameWorkUtility.h"
 #include "framework/UIManager.h"
 #include "lessons/AdGate.h"
 #include "lessons/PopupLevel.h"
@@ -14,6 +15,10 @@ void Hide(const Ref<GameObject>& go) {
     if (GameObject* g = go.get()) g->SetActive(false);
 }
 }  // namespace
+
+void LevelItem::Awake() {
+    FrameWorkUtility::Bind(btnLevel, [this] { OnItemClick(); });
+}
 
 void LevelItem::SetData(const VideoData* data) {
     if (!data) return;

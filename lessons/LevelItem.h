@@ -4,6 +4,7 @@
 #include "platform/Component.h"
 #include "platform/Ref.h"
 
+class Button;
 class GameObject;
 class Image;
 class Text;
@@ -18,8 +19,11 @@ class LevelItem : public Component {
     Ref<GameObject> objAds;
     Ref<Image> thumbLevel;
     Ref<GameObject> trendIcon;
+    Ref<Button> btnLevel;  // the whole card
     const VideoData* videoData = nullptr;
 
+    // Binds the card's button.
+    void Awake() override;
     // Shows the record; every level is open, so the badges stay hidden.
     void SetData(const VideoData* data);
     void OnItemClick();

@@ -7,6 +7,7 @@
 #include "content/GlobalState.h"
 #include "content/VideoAsset.h"
 #include "framework/AudioManager.h"
+#include "framework/FrameWorkUtility.h"
 #include "framework/UIManager.h"
 #include "lessons/AdGate.h"
 #include "lessons/ClipCache.h"
@@ -55,7 +56,14 @@ std::string VideoManager::LevelKey(int indexMode) {
 // ---- creation and frames ----
 
 void VideoManager::Awake() {
-    if (!instance) instance = Ref<VideoManager>(this);
+    Register();
+    FrameWorkUtility::Bind(btnVideoArea, [this] { OnVideoClick(); });
+    FrameWorkUtility::Bind(Left, [this] { Previous(); });
+    FrameWorkUtility::Bind(Right, [this] { Next(); });
+    FrameWorkUtility::Bind(btnHome, [this] { Main(); });
+    FrameWorkUtility::Bind(btnReplay, [this] { Replay(); });
+    FrameWorkUtility::Bind(btnPause, [this] { OnPausePlayClick(); });
+    FrameWorkUtility::Bind(btnList, [this] { ShowListLevelPopup(); });
     maxVideoDownload = 10;
     if (GlobalState* global = GlobalState::instance.get()) {
         LoadVideoAsset(global->videoDatasList.get());
@@ -91,10 +99,6 @@ void VideoManager::Update() {
 
 void VideoManager::OnDisable() {
     Log::Error("On disable called");
-}
-
-void VideoManager::OnDestroy() {
-    if (instance.get() == this) instance.reset();
 }
 
 // ---- contract of the quiz ----

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "content/VideoData.h"
+#include "framework/Singleton.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
 #include "platform/Routine.h"
@@ -23,10 +24,9 @@ struct Sprite;
 // The letter-clip player of "Story": playlist, controls, progress counters and the download
 // and cache of clips that are not packaged. The quiz's result screen and gallery use
 // PlayVideoLevel, ReplayVideo, StopVideo and AddEndVideoAction.
-class VideoManager : public Component {
+// A second controller while the first lives is refused: it stays unregistered.
+class VideoManager : public Singleton<VideoManager, SecondInstance::IsRefused> {
   public:
-    static inline Ref<VideoManager> instance;
-
     Ref<TutorialHandle> tutorialHandle;
     Ref<PanelHandle> panelHandle;
     Ref<Image> progressBar;
@@ -35,6 +35,9 @@ class VideoManager : public Component {
     Ref<Button> Right;
     Ref<Button> btnPause;
     Ref<Button> btnReplay;
+    Ref<Button> btnHome;
+    Ref<Button> btnList;
+    Ref<Button> btnVideoArea;  // the picture itself: a tap on it
     Ref<VideoPlayer> videoPlayer;
     std::vector<const VideoData*> GlyphieClips;
     Ref<GameObject> popup;
@@ -110,7 +113,6 @@ class VideoManager : public Component {
     void Start() override;
     void Update() override;
     void OnDisable() override;
-    void OnDestroy() override;
 
   private:
     Routine FetchPass(std::vector<VideoData> videoDatas, bool logNames);

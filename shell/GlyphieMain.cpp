@@ -2,6 +2,7 @@
 
 #include "content/GlobalState.h"
 #include "framework/AudioManager.h"
+#include "framework/FrameWorkUtility.h"
 #include "framework/UIManager.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -14,6 +15,30 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "services/PopupLoadInter.h"
+
+void GlyphieMain::Awake() {
+    // The buttons lie beside the menu's object, not under it, so each binding holds a handle;
+    // the ways out of the menu also show the loading view.
+    Ref<GlyphieMain> self(this);
+    auto bind = [self](const Ref<Button>& button, void (GlyphieMain::*handler)(),
+                       bool showsLoading) {
+        FrameWorkUtility::Bind(button, [self, handler, showsLoading] {
+            GlyphieMain* menu = self.get();
+            if (!menu) return;
+            (menu->*handler)();
+            if (showsLoading) menu->ShowLoading();
+        });
+    };
+    bind(btnFirstTheme, &GlyphieMain::PlayFirstTheme, true);
+    bind(btnSecondTheme, &GlyphieMain::PlaySecondTheme, true);
+    bind(btnDrawing, &GlyphieMain::PlayDrawing, true);
+    bind(btnRate, &GlyphieMain::Rate, false);
+    bind(btnMore, &GlyphieMain::More, false);
+}
+
+void GlyphieMain::ShowLoading() {
+    if (GameObject* view = objLoading.get()) view->SetActive(true);
+}
 
 void GlyphieMain::Start() {
     Engine* engine = Engine::Current();

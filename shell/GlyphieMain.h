@@ -21,11 +21,17 @@ class GlyphieMain : public Component {
     Ref<GameObject> objBlock;
     Ref<Image> LoadingGlyphieImage;
     std::vector<std::shared_ptr<Sprite>> Glyphies;
-    Ref<GameObject> objLoading;  // the loading view (shown by the buttons' own bindings)
+    Ref<GameObject> objLoading;  // the loading view, shown by the ways out of the menu
+    Ref<Button> btnFirstTheme;
+    Ref<Button> btnSecondTheme;
+    Ref<Button> btnRate;
+    Ref<Button> btnMore;
 
     // The app's package identifier (from the settings), for the store page.
     std::string packageId;
 
+    // Binds the menu's buttons.
+    void Awake() override;
     void Start() override;
 
     void PlayFirstTheme();
@@ -42,5 +48,6 @@ class GlyphieMain : public Component {
     static constexpr const char* kPlayClickKey = "play_click";
 
   private:
+    void ShowLoading();
     Routine LoadSceneLater(std::string scene, float delay);
 };

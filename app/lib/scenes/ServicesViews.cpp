@@ -5,6 +5,7 @@
 #include "app/lib/App.h"
 #include "app/lib/scenes/StoryContext.h"
 #include "app/lib/scenes/UiFactory.h"
+#include "framework/Palette.h"
 #include "framework/UIManager.h"
 #include "platform/GameObject.h"
 #include "platform/services/LocalDevice.h"
@@ -20,12 +21,7 @@
 #include "services/ReviewClient.h"
 
 namespace {
-constexpr Color kInk = Color::Rgb(0x2b2d42);
-constexpr Color kMuted = Color::Rgb(0x6b6f85);
-constexpr Color kCream = Color::Rgb(0xfff8e7);
-constexpr Color kGreen = Color::Rgb(0x43a047);
-constexpr Color kIndigo = Color::Rgb(0x5c6bc0);
-constexpr Color kDim = Color(0.05f, 0.06f, 0.15f, 0.6f);
+using namespace Palette;
 
 std::shared_ptr<Sprite> Shape(const std::string& name) {
     return UiFactory::SpriteAt("ui/services/" + name + ".png");
@@ -50,19 +46,22 @@ void AddRateUs(GameObject* layer, UIManager* ui, const std::shared_ptr<LocalServ
     Image* board = UiFactory::Picture("board", root, {0, 340}, {920, 820}, kCream, Shape("board"));
     GameObject* b = board->gameObject();
     popup->board = Ref<RectTransform>(b->rectTransform());
-    UiFactory::Label("txtTitle", b, "Enjoying Glyphie ABC?", 62, kInk, {0, 300}, {840, 90});
-    UiFactory::Label("txtMessage", b, "Tap a star to rate us!", 46, kMuted, {0, 215}, {840, 70});
+    UiFactory::Label("txtTitle", b, "Enjoying Glyphie ABC?", Type::kLead, kInk, {0, 300},
+                     {840, 90});
+    UiFactory::Label("txtMessage", b, "Tap a star to rate us!", Type::kSmall, kMuted, {0, 215},
+                     {840, 70});
     popup->goldStar = Shape("star_gold");
     popup->silverStar = Shape("star_silver");
     for (int i = 0; i < 5; ++i) {
         Image* star = UiFactory::Picture("Star_" + std::to_string(i), b, {-330.f + 165.f * i, 50},
-                                         {160, 160}, Color(1, 1, 1), popup->silverStar);
+                                         {160, 160}, kWhite, popup->silverStar);
         popup->imgArray.push_back(Ref<Image>(star));
         popup->btnArray.push_back(Ref<Button>(star->gameObject()->AddComponent<Button>()));
     }
-    popup->btnRate =
-        Ref<Button>(PillButton("btnRate", b, {0, -210}, {560, 160}, kGreen, "Rate", 68));
-    Button* close = UiFactory::MakeButton("btnClose", b, {400, 350}, {110, 110}, kIndigo, "X", 56);
+    popup->btnRate = Ref<Button>(
+        PillButton("btnRate", b, {0, -210}, {560, 160}, kGreen, "Rate", Type::kHeading));
+    Button* close =
+        UiFactory::MakeButton("btnClose", b, {400, 350}, {110, 110}, kIndigo, "X", Type::kText);
     close->gameObject()->GetComponent<Image>()->sprite = Shape("circle");
     popup->btnClose = Ref<Button>(close);
 
@@ -89,14 +88,15 @@ void AddInternetPanel(GameObject* layer, const std::shared_ptr<LocalServices>& l
     GameObject* b = board->gameObject();
     Image* badge =
         UiFactory::Picture("imgBadge", b, {0, 250}, {240, 240}, kIndigo, Shape("circle"));
-    UiFactory::Picture("imgNoWifi", badge->gameObject(), {0, -6}, {170, 170}, Color(1, 1, 1),
+    UiFactory::Picture("imgNoWifi", badge->gameObject(), {0, -6}, {170, 170}, kWhite,
                        Shape("no_wifi"));
-    UiFactory::Label("txtTitle", b, "No internet connection", 56, kInk, {0, 60}, {840, 90});
+    UiFactory::Label("txtTitle", b, "No internet connection", Type::kText, kInk, {0, 60},
+                     {840, 90});
     UiFactory::Label("txtMessage", b,
-                     "Connect to Wi-Fi or mobile data to keep playing with the letters.", 42,
-                     kMuted, {0, -60}, {760, 130});
-    panel->btnOk =
-        Ref<Button>(PillButton("btnOk", b, {0, -260}, {560, 160}, kIndigo, "Wi-Fi settings", 58));
+                     "Connect to Wi-Fi or mobile data to keep playing with the letters.",
+                     Type::kNote, kMuted, {0, -60}, {760, 130});
+    panel->btnOk = Ref<Button>(
+        PillButton("btnOk", b, {0, -260}, {560, 160}, kIndigo, "Wi-Fi settings", Type::kText));
 }
 }  // namespace
 

@@ -16,6 +16,7 @@
 #include "drawing/DrawingGame.h"
 #include "drawing/PaintCanvas.h"
 #include "drawing/TimeAds.h"
+#include "framework/Palette.h"
 #include "framework/UIManager.h"
 #include "lessons/AutoDownloadAllVideo.h"
 #include "platform/GameObject.h"
@@ -37,6 +38,8 @@
 #include "shell/TextAnim.h"
 
 namespace {
+using namespace Palette;
+
 // Pictures of the shell's own look (white shapes, tinted by the image colour).
 constexpr const char* kPill = "ui/shell/pill.png";
 constexpr const char* kBar = "ui/shell/bar.png";
@@ -48,9 +51,6 @@ constexpr const char* kShadowRound = "ui/shell/shadow_round.png";
 constexpr const char* kGradient = "ui/shell/gradient.png";
 constexpr const char* kLock = "ui/shell/lock.png";
 constexpr const char* kStar = "ui/shell/star.png";
-
-const Color kWhite(1, 1, 1);
-const Color kInk = Color::Rgb(0x2d2a4a);
 
 GameObject* SceneCanvas() {
     GameObject* canvas = UiFactory::Layer("Canvas", nullptr);
@@ -75,7 +75,7 @@ void Backdrop(GameObject* parent, Color tint) {
                               {{-300, -860}, 220, 0.10f}, {{260, 900}, 120, 0.16f}};
     for (const Bubble& b : bubbles) {
         Image* img = UiFactory::Picture("imgBubble", parent, b.pos, {b.size, b.size},
-                                        Color(1, 1, 1, b.alpha), UiFactory::SpriteAt(kCircle));
+                                        Alpha(kWhite, b.alpha), UiFactory::SpriteAt(kCircle));
         img->raycastTarget = false;
     }
 }
@@ -83,7 +83,7 @@ void Backdrop(GameObject* parent, Color tint) {
 // A soft shadow under a rounded (or round) shape of `size` at `pos`.
 void Shadow(GameObject* parent, Vector2 pos, Vector2 size, bool round = false) {
     Image* img = UiFactory::Picture("imgShadow", parent, pos + Vector2{0, -14}, size * 1.2f,
-                                    Color(1, 1, 1, 0.9f),
+                                    Alpha(kWhite, 0.9f),
                                     UiFactory::SpriteAt(round ? kShadowRound : kShadow));
     img->raycastTarget = false;
 }
@@ -99,8 +99,8 @@ Image* Shape(const std::string& name, GameObject* parent, Vector2 pos, Vector2 s
 // so a press effect scales them all together.
 Button* FancyButton(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size,
                     Color color, const char* sprite, const std::string& caption = "",
-                    float fontSize = 72, Color captionColor = kWhite) {
-    Image* hit = UiFactory::Picture(name, parent, pos, size, Color(1, 1, 1, 0));
+                    float fontSize = Type::kHeading, Color captionColor = kWhite) {
+    Image* hit = UiFactory::Picture(name, parent, pos, size, kClear);
     GameObject* go = hit->gameObject();
     Shadow(go, {0, 0}, size, std::string(sprite) == kCircle);
     Shape("imgBody", go, {0, 0}, size, color, sprite);
@@ -126,9 +126,8 @@ void EnsureDrawingBook(const ContentPack& pack) {
 
 // "Glyphie" in bright letters of its own colour each.
 void RainbowTitle(GameObject* parent, const std::string& word, Vector2 pos, float fontSize) {
-    const Color colors[] = {Color::Rgb(0xff3b30), Color::Rgb(0xff9500), Color::Rgb(0xffcc00),
-                            Color::Rgb(0x34c759), Color::Rgb(0x32ade6), Color::Rgb(0xaf52de),
-                            Color::Rgb(0xff2d55)};
+    const Color colors[] = {kVividRed,  kVividOrange, kVividYellow, kVividGreen,
+                            kVividCyan, kVividPurple, kVividPink};
     // Advance widths of DejaVu Sans Bold in em, for the letters of the app's name.
     auto width = [](char c) {
         switch (c) {
@@ -156,7 +155,7 @@ void RainbowTitle(GameObject* parent, const std::string& word, Vector2 pos, floa
     for (size_t i = 0; i < word.size(); ++i) {
         const float w = width(word[i]) * fontSize;
         // A deeper copy a little lower gives the letters some body.
-        Label("txtTitleShade", title, std::string(1, word[i]), fontSize, Color(0, 0, 0, 0.18f),
+        Label("txtTitleShade", title, std::string(1, word[i]), fontSize, kShade,
               {x + w / 2 + 6, pos.y - 8}, {w * 1.6f, fontSize * 1.5f});
         Label("txtTitle_" + std::to_string(i), title, std::string(1, word[i]), fontSize,
               colors[i % 7], {x + w / 2, pos.y}, {w * 1.6f, fontSize * 1.5f});
@@ -179,20 +178,21 @@ void ShellScenes::BuildSplash(App& app) {
     if (!AppManagersBuilder::Present()) AppManagersBuilder::Build(app);
     const ContentPack& pack = app.content();
     GameObject* canvas = SceneCanvas();
-    Backdrop(canvas, Color::Rgb(0x8e6bff));
+    Backdrop(canvas, kViolet);
 
     Shadow(canvas, {0, 360}, {440, 440}, true);
     Shape("imgIcon", canvas, {0, 360}, {440, 440}, kWhite, "icons/icon_large.png");
-    Label("txtAppName", canvas, app.settings().GetString("displayName", "Glyphie ABC"), 112, kWhite,
-          {0, 0}, {1000, 170});
-    Label("txtTagline", canvas, "Letters \xE2\x80\xA2 Sounds \xE2\x80\xA2 Colours", 54,
-          Color(1, 1, 1, 0.9f), {0, -110}, {1000, 90});
+    Label("txtAppName", canvas, app.settings().GetString("displayName", "Glyphie ABC"),
+          Type::kDisplay, kWhite, {0, 0}, {1000, 170});
+    Label("txtTagline", canvas, "Letters \xE2\x80\xA2 Sounds \xE2\x80\xA2 Colours", Type::kText,
+          Alpha(kWhite, 0.9f), {0, -110}, {1000, 90});
 
-    Shape("imgBarTrack", canvas, {0, -560}, {820, 72}, Color(1, 1, 1, 0.3f), kBar);
-    Image* bar = Shape("slider", canvas, {0, -560}, {820, 72}, Color::Rgb(0xffd60a), kBar);
+    Shape("imgBarTrack", canvas, {0, -560}, {820, 72}, Alpha(kWhite, 0.3f), kBar);
+    Image* bar = Shape("slider", canvas, {0, -560}, {820, 72}, kLemon, kBar);
     bar->fillMethod = FillMethod::Horizontal;
     bar->fillAmount = 0;
-    Text* loading = Label("tmpLoading", canvas, "Loading", 60, kWhite, {0, -670}, {800, 100});
+    Text* loading =
+        Label("tmpLoading", canvas, "Loading", Type::kLead, kWhite, {0, -670}, {800, 100});
     auto* anim = loading->gameObject()->AddComponent<TextAnim>();
     anim->_contents = pack.textAnim._contents;
     anim->_timeInterval = pack.textAnim._timeInterval;
@@ -213,9 +213,10 @@ void ShellScenes::BuildMain(App& app) {
 
     GameObject* canvas = SceneCanvas();
     GameObject* menu = UiFactory::Layer("MenuLayer", canvas);
-    Backdrop(menu, Color::Rgb(0x4fc3f7));
-    RainbowTitle(menu, "Glyphie", {0, 760}, 170);
-    Label("txtSubtitle", menu, "Let's play with letters!", 58, kWhite, {0, 600}, {1000, 90});
+    Backdrop(menu, kSky);
+    RainbowTitle(menu, "Glyphie", {0, 760}, Type::kGiant);
+    Label("txtSubtitle", menu, "Let's play with letters!", Type::kText, kWhite, {0, 600},
+          {1000, 90});
 
     // Three letter cards as a welcome.
     for (int i = 0; i < 3 && i < static_cast<int>(pack.glyphies.size()); ++i) {
@@ -230,96 +231,73 @@ void ShellScenes::BuildMain(App& app) {
     auto* main = GameObject::Create("GlyphieMain", menu)->AddComponent<GlyphieMain>();
     main->Glyphies = pack.glyphies;
     main->packageId = app.settings().GetString("packageId");
-    Ref<GlyphieMain> menuRef(main);
 
     struct Entry {
         const char* name;
         const char* caption;
-        uint32_t color;
+        Color color;
         float y;
     };
-    const Entry entries[] = {{"btnFirstTheme", "ABC Letters", 0xff8a00, 120},
-                             {"btnSecondTheme", "Words", 0x34c759, -140},
-                             {"btnDrawing", "Draw & Colour", 0xaf52de, -400}};
+    const Entry entries[] = {{"btnFirstTheme", "ABC Letters", kTangerine, 120},
+                             {"btnSecondTheme", "Words", kVividGreen, -140},
+                             {"btnDrawing", "Draw & Colour", kVividPurple, -400}};
     Button* buttons[3] = {};
     for (int i = 0; i < 3; ++i) {
         const Entry& e = entries[i];
-        Button* b = FancyButton(e.name, menu, {0, e.y}, {860, 220}, Color::Rgb(e.color), kPill,
-                                e.caption, 70);
+        Button* b = FancyButton(e.name, menu, {0, e.y}, {860, 220}, e.color, kPill, e.caption,
+                                Type::kHeading);
         b->gameObject()->Find(std::string("txt") + e.name)->rectTransform()->anchoredPosition = {75,
                                                                                                  0};
         // A letter badge on the left end of the button.
         GameObject* go = b->gameObject();
         Shape("imgBadge", go, {-322, 0}, {156, 156}, kWhite, kCircle);
         const char* badge[] = {"A", "Aa", "\xE2\x9C\x8E"};  // "✎" for drawing
-        Label("txtBadge", go, badge[i], i == 1 ? 62 : 84, Color::Rgb(e.color), {-322, 4},
+        Label("txtBadge", go, badge[i], i == 1 ? Type::kLead : Type::kIcon, e.color, {-322, 4},
               {156, 156});
         AddPressEffect(b, i == 0);
         buttons[i] = b;
     }
     // The lock of the very first visit lies over the drawing button and takes its touches.
     GameObject* block = UiFactory::Node("objBlock", buttons[2]->gameObject(), {0, 0}, {860, 220});
-    Image* veil =
-        Shape("imgVeil", block, {0, 0}, {860, 220}, Color(0.15f, 0.1f, 0.3f, 0.55f), kPill);
+    Image* veil = Shape("imgVeil", block, {0, 0}, {860, 220}, kVeil, kPill);
     veil->raycastTarget = true;
     // The lock takes the badge's place.
     Shape("imgLockBadge", block, {-322, 0}, {156, 156}, kWhite, kCircle);
-    Shape("imgLock", block, {-322, 4}, {80, 100}, Color::Rgb(0x7a3aa8), kLock);
+    Shape("imgLock", block, {-322, 4}, {80, 100}, kPlum, kLock);
+    main->btnFirstTheme = Ref<Button>(buttons[0]);
+    main->btnSecondTheme = Ref<Button>(buttons[1]);
     main->btnDrawing = Ref<Button>(buttons[2]);
     main->objBlock = Ref<GameObject>(block);
 
-    Button* rate =
-        FancyButton("btnRate", menu, {-170, -680}, {190, 190}, Color::Rgb(0xffcc00), kCircle);
+    Button* rate = FancyButton("btnRate", menu, {-170, -680}, {190, 190}, kVividYellow, kCircle);
     Shape("imgStar", rate->gameObject(), {0, 4}, {110, 110}, kWhite, kStar);
-    Label("txtRate", menu, "Rate us", 46, kWhite, {-170, -820}, {300, 70});
-    Button* more = FancyButton("btnMore", menu, {170, -680}, {190, 190}, Color::Rgb(0xff5fa2),
-                               kCircle, "\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2", 64);
-    Label("txtMore", menu, "More", 46, kWhite, {170, -820}, {300, 70});
+    Label("txtRate", menu, "Rate us", Type::kSmall, kWhite, {-170, -820}, {300, 70});
+    Button* more = FancyButton("btnMore", menu, {170, -680}, {190, 190}, kBubblegum, kCircle,
+                               "\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2", Type::kButton);
+    Label("txtMore", menu, "More", Type::kSmall, kWhite, {170, -820}, {300, 70});
     AddPressEffect(rate);
     AddPressEffect(more);
+    main->btnRate = Ref<Button>(rate);
+    main->btnMore = Ref<Button>(more);
 
     // The loading view: a big random letter while the next scene opens.
     GameObject* loadingView = UiFactory::Layer("objLoading", canvas);
-    Backdrop(loadingView, Color::Rgb(0xffb340));
+    Backdrop(loadingView, kApricot);
     Image* loadingHit = loadingView->AddComponent<Image>();
-    loadingHit->color = Color(1, 1, 1, 0);  // takes the touches meant for the menu beneath
+    loadingHit->color = kClear;  // takes the touches meant for the menu beneath
     Shadow(loadingView, {0, 160}, {640, 640});
     Shape("imgLoadingCard", loadingView, {0, 160}, {640, 640}, kWhite, kCard);
     auto* glyph = UiFactory::Picture("LoadingGlyphieImage", loadingView, {0, 160}, {560, 560},
                                      kWhite, pack.glyphies.empty() ? nullptr : pack.glyphies[0]);
     glyph->raycastTarget = false;
     Text* loadingText =
-        Label("txtLoading", loadingView, "Loading", 84, kWhite, {0, -380}, {900, 130});
+        Label("txtLoading", loadingView, "Loading", Type::kIcon, kWhite, {0, -380}, {900, 130});
     auto* anim = loadingText->gameObject()->AddComponent<TextAnim>();
     anim->_contents = pack.textAnim._contents;
     anim->_timeInterval = pack.textAnim._timeInterval;
     loadingView->SetActive(false);
     main->LoadingGlyphieImage = Ref<Image>(glyph);
     main->objLoading = Ref<GameObject>(loadingView);
-
-    // The buttons' bindings: the menu's handler, and for the ways out the loading view.
-    Ref<GameObject> loadingRef(loadingView);
-    auto showLoading = [loadingRef] {
-        if (GameObject* v = loadingRef.get()) v->SetActive(true);
-    };
-    buttons[0]->AddListener([menuRef] {
-        if (menuRef) menuRef->PlayFirstTheme();
-    });
-    buttons[0]->AddListener(showLoading);
-    buttons[1]->AddListener([menuRef] {
-        if (menuRef) menuRef->PlaySecondTheme();
-    });
-    buttons[1]->AddListener(showLoading);
-    buttons[2]->AddListener([menuRef] {
-        if (menuRef) menuRef->PlayDrawing();
-    });
-    buttons[2]->AddListener(showLoading);
-    rate->AddListener([menuRef] {
-        if (menuRef) menuRef->Rate();
-    });
-    more->AddListener([menuRef] {
-        if (menuRef) menuRef->More();
-    });
 
     // Popups over the menu: the loading-ad popup and the services' panels.
     GameObject* popupLayer = UiFactory::Layer("PopupLayer", canvas);
@@ -330,7 +308,7 @@ void ShellScenes::BuildMain(App& app) {
     popupGroup->blocksRaycasts = popupGroup->interactable = false;
     GameObject* content = UiFactory::Node("content", popupGroup->gameObject(), {0, 0}, {700, 300});
     Shape("imgBoard", content, {0, 0}, {700, 300}, kWhite, kPanel);
-    Label("txtPopupLoading", content, "Loading...", 64, kInk, {0, 0}, {640, 200});
+    Label("txtPopupLoading", content, "Loading...", Type::kButton, kInk, {0, 0}, {640, 200});
     popup->content = Ref<GameObject>(content);
     auto* ui = GameObject::Create("UIManager")->AddComponent<UIManager>();
     ui->arrPopups.push_back(Ref<PopupBase>(popup));
@@ -348,16 +326,16 @@ void ShellScenes::BuildAlbum(App& app) {
     EnsureDrawingBook(pack);
 
     GameObject* canvas = SceneCanvas();
-    Backdrop(canvas, Color::Rgb(0xff7eb6));
+    Backdrop(canvas, kFlamingo);
     auto* album = GameObject::Create("DrawingAlbum", canvas)->AddComponent<DrawingAlbum>();
 
-    Button* back = FancyButton("btnBack", canvas, {-430, 810}, {150, 150}, Color::Rgb(0xff9500),
-                               kCircle, "\xE2\x86\x90", 84);  // "←"
+    Button* back = FancyButton("btnBack", canvas, {-430, 810}, {150, 150}, kVividOrange, kCircle,
+                               "\xE2\x86\x90", Type::kIcon);  // "←"
     AddPressEffect(back);
     album->btnBack = Ref<Button>(back);
-    Label("txtTitle", canvas, "Colouring Book", 80, kWhite, {70, 810}, {800, 150});
-    Label("txtHint", canvas, "Pick a letter to colour!", 50, Color(1, 1, 1, 0.92f), {0, 680},
-          {1000, 80});
+    Label("txtTitle", canvas, "Colouring Book", Type::kTitle, kWhite, {70, 810}, {800, 150});
+    Label("txtHint", canvas, "Pick a letter to colour!", Type::kBody, Alpha(kWhite, 0.92f),
+          {0, 680}, {1000, 80});
 
     constexpr int kColumns = 5;
     constexpr float kStepX = 205, kStepY = 235, kTop = 520, kTile = 190;
@@ -377,7 +355,7 @@ void ShellScenes::BuildAlbum(App& app) {
         mark->SetActive(false);  // the album shows it for pages painted in this run
         auto* markBg = mark->AddComponent<Image>();
         markBg->sprite = UiFactory::SpriteAt(kCircle);
-        markBg->color = Color::Rgb(0xffcc00);
+        markBg->color = kVividYellow;
         markBg->raycastTarget = false;
         Shape("imgStar", mark, {0, 2}, {42, 42}, kWhite, kStar);
         AddPressEffect(tile);
@@ -392,18 +370,19 @@ void ShellScenes::BuildGame(App& app) {
     EnsureDrawingBook(pack);
 
     GameObject* canvas = SceneCanvas();
-    Backdrop(canvas, Color::Rgb(0x5ac8fa));
+    Backdrop(canvas, kVividSky);
     auto* game = GameObject::Create("DrawingGame", canvas)->AddComponent<DrawingGame>();
     GameObject::Create("TimeAds")->AddComponent<TimeAds>();
 
-    Button* album = FancyButton("btnAlbum", canvas, {-430, 820}, {150, 150}, Color::Rgb(0xff9500),
-                                kCircle, "\xE2\x86\x90", 84);  // "←"
+    Button* album = FancyButton("btnAlbum", canvas, {-430, 820}, {150, 150}, kVividOrange, kCircle,
+                                "\xE2\x86\x90", Type::kIcon);  // "←"
     AddPressEffect(album);
     game->btnAlbum = Ref<Button>(album);
     Shadow(canvas, {70, 820}, {700, 130});
-    Image* pill = Shape("imgLetter", canvas, {70, 820}, {700, 130}, Color::Rgb(0xff3b30), kPill);
+    Image* pill = Shape("imgLetter", canvas, {70, 820}, {700, 130}, kVividRed, kPill);
     game->imgLetter = Ref<Image>(pill);
-    game->txtPage = Ref<Text>(Label("txtPage", canvas, "", 66, kWhite, {70, 820}, {660, 120}));
+    game->txtPage =
+        Ref<Text>(Label("txtPage", canvas, "", Type::kButton, kWhite, {70, 820}, {660, 120}));
 
     // The page: a white card with the canvas on it.
     Shadow(canvas, {0, 190}, {1000, 1000});
@@ -417,56 +396,57 @@ void ShellScenes::BuildGame(App& app) {
     struct Tool {
         const char* name;
         const char* glyph;
-        uint32_t color;
+        Color color;
         Ref<Button>* slot;
     };
-    const Tool tools[] = {{"btnPrev", "\xE2\x97\x80", 0x32ade6, &game->btnPrev},      // "◀"
-                          {"btnUndo", "\xE2\x86\xB6", 0xff9500, &game->btnUndo},      // "↶"
-                          {"btnDelete", "\xE2\x9C\x96", 0xff3b30, &game->btnDelete},  // "✖"
-                          {"btnRedo", "\xE2\x86\xB7", 0xff9500, &game->btnRedo},      // "↷"
-                          {"btnNext", "\xE2\x96\xB6", 0x32ade6, &game->btnNext}};     // "▶"
+    const Tool tools[] = {{"btnPrev", "\xE2\x97\x80", kVividCyan, &game->btnPrev},     // "◀"
+                          {"btnUndo", "\xE2\x86\xB6", kVividOrange, &game->btnUndo},   // "↶"
+                          {"btnDelete", "\xE2\x9C\x96", kVividRed, &game->btnDelete},  // "✖"
+                          {"btnRedo", "\xE2\x86\xB7", kVividOrange, &game->btnRedo},   // "↷"
+                          {"btnNext", "\xE2\x96\xB6", kVividCyan, &game->btnNext}};    // "▶"
     for (int i = 0; i < 5; ++i) {
         const Tool& t = tools[i];
-        Button* b = FancyButton(t.name, canvas, {-424.f + 212.f * i, -440}, {164, 164},
-                                Color::Rgb(t.color), kCircle, t.glyph, 80);
+        Button* b = FancyButton(t.name, canvas, {-424.f + 212.f * i, -440}, {164, 164}, t.color,
+                                kCircle, t.glyph, Type::kTitle);
         b->gameObject()->AddComponent<CanvasGroup>();  // dims the tool while it cannot act
         AddPressEffect(b);
         *t.slot = Ref<Button>(b);
     }
 
-    const uint32_t palette[] = {0xff3b30, 0xff9500, 0xffcc00, 0x34c759, 0x007aff, 0xaf52de};
+    const Color paints[] = {kVividRed,   kVividOrange, kVividYellow,
+                            kVividGreen, kVividBlue,   kVividPurple};
     for (int i = 0; i < 6; ++i) {
         const Vector2 pos{-425.f + 170.f * i, -670};
-        Image* hit = UiFactory::Picture("btnColor_" + std::to_string(i), canvas, pos, {160, 160},
-                                        Color(1, 1, 1, 0));
+        Image* hit =
+            UiFactory::Picture("btnColor_" + std::to_string(i), canvas, pos, {160, 160}, kClear);
         GameObject* go = hit->gameObject();
         GameObject* ring =
             Shape("imgSelected", go, {0, 0}, {164, 164}, kWhite, kCircle)->gameObject();
         Shadow(go, {0, 0}, {128, 128}, true);
-        Shape("imgColor", go, {0, 0}, {128, 128}, Color::Rgb(palette[i]), kCircle);
+        Shape("imgColor", go, {0, 0}, {128, 128}, paints[i], kCircle);
         Button* b = go->AddComponent<Button>();
         AddPressEffect(b);
         game->colorButtons.push_back(Ref<Button>(b));
         game->colorMarks.push_back(Ref<GameObject>(ring));
-        game->colors.push_back(Color::Rgb(palette[i]));
+        game->colors.push_back(paints[i]);
     }
-    Label("txtHint", canvas, "Pick a colour and paint!", 50, Color(1, 1, 1, 0.92f), {0, -830},
-          {1000, 80});
+    Label("txtHint", canvas, "Pick a colour and paint!", Type::kBody, Alpha(kWhite, 0.92f),
+          {0, -830}, {1000, 80});
 
     // The delete confirmation, over everything.
     CanvasGroup* popup = UiFactory::View("PopupDelete", canvas);
     Image* dim = popup->gameObject()->AddComponent<Image>();
-    dim->color = Color(0.1f, 0.05f, 0.2f, 0.55f);
+    dim->color = kDim;
     GameObject* board = UiFactory::Node("boardDelete", popup->gameObject(), {0, 100}, {840, 620});
     Shadow(board, {0, 0}, {840, 620});
     Shape("imgBoard", board, {0, 0}, {840, 620}, kWhite, kPanel);
-    Label("txtDeleteTitle", board, "Start again?", 80, kInk, {0, 170}, {760, 120});
-    Label("txtDeleteText", board, "Your colours on this page will go away.", 44,
-          Color::Rgb(0x6b6790), {0, 60}, {760, 100});
-    Button* yes = FancyButton("btnDeleteYes", board, {-190, -150}, {320, 150}, Color::Rgb(0xff3b30),
-                              kPill, "Yes", 68);
-    Button* no = FancyButton("btnDeleteNo", board, {190, -150}, {320, 150}, Color::Rgb(0x34c759),
-                             kPill, "No", 68);
+    Label("txtDeleteTitle", board, "Start again?", Type::kTitle, kInk, {0, 170}, {760, 120});
+    Label("txtDeleteText", board, "Your colours on this page will go away.", Type::kSmall, kMuted,
+          {0, 60}, {760, 100});
+    Button* yes = FancyButton("btnDeleteYes", board, {-190, -150}, {320, 150}, kVividRed, kPill,
+                              "Yes", Type::kHeading);
+    Button* no = FancyButton("btnDeleteNo", board, {190, -150}, {320, 150}, kVividGreen, kPill,
+                             "No", Type::kHeading);
     AddPressEffect(yes);
     AddPressEffect(no);
     game->popupDelete = Ref<CanvasGroup>(popup);

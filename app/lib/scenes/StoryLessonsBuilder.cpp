@@ -10,6 +10,7 @@
 #include "content/ContentPack.h"
 #include "content/GlobalState.h"
 #include "content/VideoAsset.h"
+#include "framework/Palette.h"
 #include "framework/UIManager.h"
 #include "lessons/BackgroundMusic.h"
 #include "lessons/LevelItem.h"
@@ -38,18 +39,9 @@
 // sides, the control panel at the bottom, the cover and the download progress over the
 // picture, the hint hands above everything, the level list and the reward popup.
 namespace {
+using namespace Palette;
 
 constexpr float kPi = 3.14159265f;
-
-const Color kCream = Color::Rgb(0xFFF4D6);
-const Color kInk = Color::Rgb(0x4A2C7A);
-const Color kWhite = Color(1, 1, 1);
-const Color kGreen = Color::Rgb(0x43A047);
-const Color kBlue = Color::Rgb(0x1E88E5);
-const Color kOrange = Color::Rgb(0xFB8C00);
-const Color kPink = Color::Rgb(0xE91E63);
-const Color kPurple = Color::Rgb(0x8E24AA);
-const Color kRed = Color::Rgb(0xE53935);
 
 // The picture's frame and the clip inside it (the clips are 3:4 portrait).
 constexpr Vector2 kVideoPos{0, 150};
@@ -88,7 +80,7 @@ Button* PillButton(const std::string& name, GameObject* parent, Vector2 pos, Vec
         UiFactory::Picture("img" + name, b->gameObject(), {-size.x / 2 + size.y * 0.62f, 0},
                            {size.y * 0.6f, size.y * 0.6f}, kWhite, Ui("icon_play"));
     icon->raycastTarget = false;
-    UiFactory::Label("txt" + name, b->gameObject(), caption, size.y * 0.42f, kWhite,
+    UiFactory::Label("txt" + name, b->gameObject(), caption, Type::kLead, kWhite,
                      {size.y * 0.35f, 0}, {size.x - size.y, size.y});
     return b;
 }
@@ -157,7 +149,7 @@ GameObject* PopupRoot(const std::string& name, GameObject* parent, Vector2 board
     cg->alpha = 0;
     cg->blocksRaycasts = cg->interactable = false;
     GameObject* root = cg->gameObject();
-    root->AddComponent<Image>()->color = Color(0.08f, 0.05f, 0.2f, 0.6f);
+    root->AddComponent<Image>()->color = kDim;
     Image* b = UiFactory::Picture("board", root, {0, 0}, boardSize, kWhite, Ui("board"));
     if (bounces) b->rectTransform()->localScale = {0, 0};
     *group = cg;
@@ -170,8 +162,10 @@ GameObject* PopupRoot(const std::string& name, GameObject* parent, Vector2 board
 // Each item is a card with half the gap between cards above and below it.
 constexpr float kItemHeight = 304, kCardHeight = 280;
 
+// Built inactive and switched on at the end, so that the item's creation hook finds its fields.
 GameObject* MakeLevelItem(GameObject* parent) {
     GameObject* go = UiFactory::Node("LevelItem", parent, {0, 0}, {820, kItemHeight});
+    go->SetActive(false);
     go->rectTransform()->pivot = {0.5f, 1.f};
     UiFactory::Picture("card", go, {0, 0}, {820, kCardHeight}, kWhite, Ui("card"));
     auto* item = go->AddComponent<LevelItem>();
@@ -182,24 +176,23 @@ GameObject* MakeLevelItem(GameObject* parent) {
     play->raycastTarget = false;
     UiFactory::Picture("icon", play->gameObject(), {-140, 0}, {84, 84}, kWhite, Ui("icon_play"))
         ->raycastTarget = false;
-    UiFactory::Label("txtPlay", play->gameObject(), "Play", 64, kWhite, {40, 0}, {260, 120});
-    item->cover = Ref<Text>(UiFactory::Label("cover", go, "", 40, kInk, {150, -110}, {420, 50}));
+    UiFactory::Label("txtPlay", play->gameObject(), "Play", Type::kButton, kWhite, {40, 0},
+                     {260, 120});
+    item->cover =
+        Ref<Text>(UiFactory::Label("cover", go, "", Type::kNote, kInk, {150, -110}, {420, 50}));
     // The badges of locked or sponsored levels; every level is open, so they stay hidden.
     auto badge = [&](const std::string& name, Vector2 pos, Color color, const std::string& text) {
         Image* b = UiFactory::Picture(name, go, pos, {84, 84}, color, Ui("circle"));
         b->raycastTarget = false;
-        UiFactory::Label("txt" + name, b->gameObject(), text, 36, kWhite);
+        UiFactory::Label("txt" + name, b->gameObject(), text, Type::kTag, kWhite);
         return Ref<GameObject>(b->gameObject());
     };
     item->objDone = badge("objDone", {-170, 90}, kGreen, "OK");
     item->objLock = badge("objLock", {-170, -90}, kRed, "?");
     item->objAds = badge("objAds", {340, 100}, kOrange, "AD");
     item->trendIcon = badge("trendIcon", {-350, 100}, kPink, "!");
-    Button* button = go->AddComponent<Button>();
-    Ref<LevelItem> ref(item);
-    button->AddListener([ref] {
-        if (ref) ref->OnItemClick();
-    });
+    item->btnLevel = Ref<Button>(go->AddComponent<Button>());
+    go->SetActive(true);
     return go;
 }
 
@@ -212,10 +205,11 @@ GameObject* MakeNativeAdSlot(GameObject* parent) {
     slot->smallIconChoice =
         Ref<Image>(UiFactory::Picture("smallIconChoice", go, {370, 110}, {40, 40}, kCream));
     slot->headline =
-        Ref<Text>(UiFactory::Label("headline", go, "", 44, kInk, {150, 70}, {420, 60}));
+        Ref<Text>(UiFactory::Label("headline", go, "", Type::kSmall, kInk, {150, 70}, {420, 60}));
     slot->advertiser =
-        Ref<Text>(UiFactory::Label("advertiser", go, "", 32, kInk, {150, 10}, {420, 50}));
-    slot->cta = Ref<Text>(UiFactory::Label("cta", go, "", 40, kBlue, {150, -70}, {420, 60}));
+        Ref<Text>(UiFactory::Label("advertiser", go, "", Type::kTag, kInk, {150, 10}, {420, 50}));
+    slot->cta =
+        Ref<Text>(UiFactory::Label("cta", go, "", Type::kNote, kBlue, {150, -70}, {420, 60}));
     return go;
 }
 
@@ -227,12 +221,12 @@ void BuildLevelList(StoryContext& ctx) {
     popup->canvasGroup = Ref<CanvasGroup>(group);
     popup->board = Ref<RectTransform>(board);
     GameObject* b = board->gameObject();
-    UiFactory::Label("txtTitle", b, "Pick a letter!", 76, kInk, {0, 730}, {700, 110});
+    UiFactory::Label("txtTitle", b, "Pick a letter!", Type::kTitle, kInk, {0, 730}, {700, 110});
     popup->btnClose =
         Ref<Button>(RoundButton("btnClose", b, {392, 738}, 120, kRed, "icon_close", "imgClose"));
 
     GameObject* view = UiFactory::Node("scroll", b, {0, -90}, {880, 1440});
-    view->AddComponent<Image>()->color = Color::Rgb(0xF3ECFF);
+    view->AddComponent<Image>()->color = kLilac;
     view->AddComponent<RectMask2D>();
     auto* scroll = view->AddComponent<ScrollRect>();
     GameObject* content = GameObject::Create("content", view);
@@ -262,7 +256,7 @@ void BuildRewardPopup(StoryContext& ctx, VideoManager* player) {
     auto* popup = root->AddComponent<PopupReward>();
     popup->canvasGroup = Ref<CanvasGroup>(group);
     GameObject* b = board->gameObject();
-    UiFactory::Label("txtTitle", b, "A new letter!", 72, kInk, {0, 380}, {660, 110});
+    UiFactory::Label("txtTitle", b, "A new letter!", Type::kHeading, kInk, {0, 380}, {660, 110});
     Image* thumb = UiFactory::Picture("thump", b, {0, 40}, {440, 440}, kWhite);
     popup->thump = Ref<Image>(thumb);
     auto* anim = thumb->gameObject()->AddComponent<Animator>();
@@ -276,15 +270,11 @@ void BuildRewardPopup(StoryContext& ctx, VideoManager* player) {
                                   go->rectTransform()->localScale = {s, s};
                               }});
     popup->animationShow = Ref<Animator>(anim);
-    Ref<VideoManager> vm(player);
-    PillButton("btnWatch", b, {0, -330}, {460, 140}, kGreen, "Watch")->AddListener([vm] {
-        if (vm) vm->OnBtnAdsClick();
-    });
-    Ref<PopupReward> self(popup);
-    RoundButton("btnClose", b, {300, 400}, 110, kRed, "icon_close", "imgClose")
-        ->AddListener([self] {
-            if (self) self->OnHide();
-        });
+    popup->videoManager = Ref<VideoManager>(player);
+    popup->btnWatch =
+        Ref<Button>(PillButton("btnWatch", b, {0, -330}, {460, 140}, kGreen, "Watch"));
+    popup->btnClose =
+        Ref<Button>(RoundButton("btnClose", b, {300, 400}, 110, kRed, "icon_close", "imgClose"));
     ctx.ui->arrPopups.emplace_back(popup);
 }
 
@@ -293,7 +283,7 @@ void BuildRewardPopup(StoryContext& ctx, VideoManager* player) {
 VideoManager* BuildPlayer(StoryContext& ctx, GlobalState* global) {
     GameObject* root = UiFactory::Layer("VideoManager", ctx.playerLayer);
     root->AddComponent<Image>()->color = kCream;
-    UiFactory::Label("txtTitle", root, "Watch & learn!", 64, kInk, {0, 780}, {600, 100});
+    UiFactory::Label("txtTitle", root, "Watch & learn!", Type::kButton, kInk, {0, 780}, {600, 100});
 
     // The player first, so that it is set up before the controller that drives it.
     GameObject* playerObject = GameObject::Create("VideoPlayer", root);
@@ -309,10 +299,9 @@ VideoManager* BuildPlayer(StoryContext& ctx, GlobalState* global) {
 
     auto* vm = root->AddComponent<VideoManager>();
     vm->videoPlayer = Ref<VideoPlayer>(player);
-    Ref<VideoManager> ref(vm);
 
     Image* shadow = UiFactory::Picture("frameShadow", root, kVideoPos + Vector2{0, -12}, kFrameSize,
-                                       Color(0.3f, 0.15f, 0.45f, 0.18f), Ui("frame"));
+                                       kFrameShade, Ui("frame"));
     shadow->raycastTarget = false;
     Image* frame =
         UiFactory::Picture("videoFrame", root, kVideoPos, kFrameSize, kWhite, Ui("frame"));
@@ -321,12 +310,10 @@ VideoManager* BuildPlayer(StoryContext& ctx, GlobalState* global) {
     GameObject* area = UiFactory::Node("videoArea", root, kVideoPos, kVideoSize);
     auto* raw = area->AddComponent<RawImage>();
     raw->texture = player->targetTexture;
-    area->AddComponent<Button>()->AddListener([ref] {
-        if (ref) ref->OnVideoClick();
-    });
+    vm->btnVideoArea = Ref<Button>(area->AddComponent<Button>());
 
     // The cover while a clip is prepared: the screen's colour with three pulsing dots.
-    Image* cover = UiFactory::Picture("popup", root, kVideoPos, kVideoSize, Color::Rgb(0x7E57C2));
+    Image* cover = UiFactory::Picture("popup", root, kVideoPos, kVideoSize, kAmethyst);
     cover->raycastTarget = false;
     Image* dots = UiFactory::Picture("imgWait", cover->gameObject(), {0, 0}, {220, 220}, kWhite,
                                      Ui("icon_dots"));
@@ -341,10 +328,10 @@ VideoManager* BuildPlayer(StoryContext& ctx, GlobalState* global) {
     // Download progress over the cover.
     Image* progress =
         UiFactory::Picture("progressPopup", root, kVideoPos, {660, 300}, kWhite, Ui("panel"));
-    UiFactory::Label("txtProgress", progress->gameObject(), "Almost ready...", 52, kInk, {0, 60},
-                     {600, 80});
-    UiFactory::Picture("progressTrack", progress->gameObject(), {0, -50}, {560, 56},
-                       Color::Rgb(0xE6DDF5), Ui("bar"));
+    UiFactory::Label("txtProgress", progress->gameObject(), "Almost ready...", Type::kBody, kInk,
+                     {0, 60}, {600, 80});
+    UiFactory::Picture("progressTrack", progress->gameObject(), {0, -50}, {560, 56}, kLilacDark,
+                       Ui("bar"));
     Image* bar = UiFactory::Picture("progressBar", progress->gameObject(), {0, -50}, {560, 56},
                                     kGreen, Ui("bar"));
     bar->fillMethod = FillMethod::Horizontal;
@@ -358,22 +345,16 @@ VideoManager* BuildPlayer(StoryContext& ctx, GlobalState* global) {
                                "icon_arrow_left", "imgLeft");
     AddArrowStates(left->gameObject()->AddComponent<Animator>(), "LeftIdle", "ArrowAnim", -kArrowX,
                    0);
-    left->AddListener([ref] {
-        if (ref) ref->Previous();
-    });
     Button* right = RoundButton("Right", root, {kArrowX, kVideoPos.y}, kArrowSize, kGreen,
                                 "icon_arrow_right", "imgRight");
     AddArrowStates(right->gameObject()->AddComponent<Animator>(), "RightIdle", "Right", kArrowX,
                    10);
-    right->AddListener([ref] {
-        if (ref) ref->Next();
-    });
     vm->Left = Ref<Button>(left);
     vm->Right = Ref<Button>(right);
 
     // The control panel.
     Image* panelImage = UiFactory::Picture("PanelHandle", root, {0, kPanelShownY}, {1000, 300},
-                                           Color(1, 1, 1, 0.96f), Ui("panel"));
+                                           Alpha(kWhite, 0.96f), Ui("panel"));
     GameObject* panel = panelImage->gameObject();
     auto* panelGroup = panel->AddComponent<CanvasGroup>();
     auto* panelAnim = panel->AddComponent<Animator>();
@@ -383,26 +364,16 @@ VideoManager* BuildPlayer(StoryContext& ctx, GlobalState* global) {
     vm->panelHandle = Ref<PanelHandle>(panelHandle);
 
     Button* home = RoundButton("btnHome", panel, {-360, 0}, 190, kBlue, "icon_home", "imgHome");
-    home->AddListener([ref] {
-        if (ref) ref->Main();
-    });
     Button* replay =
         RoundButton("btnReplay", panel, {-120, 0}, 190, kOrange, "icon_replay", "imgReplay");
-    replay->AddListener([ref] {
-        if (ref) ref->Replay();
-    });
     Image* pauseIcon = nullptr;
     Button* pause = RoundButton("btnPause", panel, {120, 0}, 220, kPink, "icon_play",
                                 "pausePlayBtn", &pauseIcon);
-    pause->AddListener([ref] {
-        if (ref) ref->OnPausePlayClick();
-    });
     Button* list = RoundButton("btnList", panel, {360, 0}, 190, kPurple, "icon_list", "imgList");
-    list->AddListener([ref] {
-        if (ref) ref->ShowListLevelPopup();
-    });
+    vm->btnHome = Ref<Button>(home);
     vm->btnPause = Ref<Button>(pause);
     vm->btnReplay = Ref<Button>(replay);
+    vm->btnList = Ref<Button>(list);
     vm->pausePlayBtn = Ref<Image>(pauseIcon);
     // Shown while a clip plays: the bars that pause it; while paused: the triangle that plays.
     vm->playIcon = Ui("icon_pause");

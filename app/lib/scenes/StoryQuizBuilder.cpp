@@ -7,6 +7,7 @@
 #include "app/lib/scenes/UiFactory.h"
 #include "content/ContentPack.h"
 #include "framework/Master.h"
+#include "framework/Palette.h"
 #include "framework/UIManager.h"
 #include "lessons/VideoManager.h"
 #include "platform/GameObject.h"
@@ -38,29 +39,7 @@
 #include "quiz/VideoTextureView.h"
 
 namespace {
-// A bright palette: saturated fills, white cards, a dark navy for text on white.
-constexpr Color kInk = Color::Rgb(0x2b2d42);
-constexpr Color kWhite = Color(1, 1, 1);
-constexpr Color kSky = Color::Rgb(0x4fc3f7);
-constexpr Color kSkyLight = Color::Rgb(0xe1f5fe);
-constexpr Color kBlue = Color::Rgb(0x29b6f6);
-constexpr Color kBlueDark = Color::Rgb(0x0288d1);
-constexpr Color kGreen = Color::Rgb(0x66bb6a);
-constexpr Color kGreenDark = Color::Rgb(0x388e3c);
-constexpr Color kOrange = Color::Rgb(0xffa726);
-constexpr Color kOrangeDark = Color::Rgb(0xef6c00);
-constexpr Color kPurple = Color::Rgb(0xab47bc);
-constexpr Color kPurpleDark = Color::Rgb(0x7b1fa2);
-constexpr Color kCoral = Color::Rgb(0xff7043);
-constexpr Color kCoralDark = Color::Rgb(0xd84315);
-constexpr Color kRed = Color::Rgb(0xef5350);
-constexpr Color kRedDark = Color::Rgb(0xc62828);
-constexpr Color kGold = Color::Rgb(0xffc107);
-constexpr Color kTeal = Color::Rgb(0x26a69a);
-constexpr Color kTealDark = Color::Rgb(0x00796b);
-constexpr Color kGrey = Color::Rgb(0xcfd8dc);
-constexpr Color kGreyDark = Color::Rgb(0x90a4ae);
-constexpr Color kDim = Color(0.05f, 0.07f, 0.15f, 0.6f);
+using namespace Palette;
 
 // Leaderboard rows and how many show at a time.
 constexpr float kRow = 170;
@@ -112,8 +91,8 @@ class QuizLayout {
     Text* Title(const std::string& name, GameObject* parent, const std::string& text, float size,
                 Vector2 pos, Vector2 box, Color color = kWhite, bool shadow = true) const {
         if (shadow)
-            UiFactory::Label(name + "Shadow", parent, text, size, Color(0, 0, 0, 0.18f),
-                             pos + Vector2{0, -8}, box);
+            UiFactory::Label(name + "Shadow", parent, text, size, kShade, pos + Vector2{0, -8},
+                             box);
         return UiFactory::Label(name, parent, text, size, color, pos, box);
     }
     // A board with a coloured ribbon across its top edge.
@@ -124,7 +103,7 @@ class QuizLayout {
         GameObject* go = board->gameObject();
         Shape("ribbonBase", go, {0, size.y / 2 - 8}, {660, 150}, ribbonDark, "pill.png");
         Shape("ribbon", go, {0, size.y / 2 - 2}, {660, 138}, ribbon, "pill.png");
-        Title("txtHeading", go, heading, 80, {0, size.y / 2 - 2}, {640, 130});
+        Title("txtHeading", go, heading, Type::kTitle, {0, size.y / 2 - 2}, {640, 130});
         return go;
     }
     void Register(ScreenBase* screen, CanvasGroup* group) const {
@@ -193,14 +172,14 @@ void QuizLayout::BuildHome(GameObject* layer) {
                    {{430, -300}, 200}, {{-470, 60}, 90},  {{300, -820}, 110}};
     for (size_t i = 0; i < std::size(bubbles); ++i)
         Shape("bubble_" + std::to_string(i), root, bubbles[i].pos,
-              {bubbles[i].size, bubbles[i].size}, Color(1, 1, 1, 0.22f), "circle.png");
+              {bubbles[i].size, bubbles[i].size}, Alpha(kWhite, 0.22f), "circle.png");
 
     // Two green hills along the bottom.
-    Shape("hillBack", root, {-330, -1020}, {1300, 520}, Color::Rgb(0x9ccc65), "circle.png");
-    Shape("hillFront", root, {420, -1060}, {1300, 520}, Color::Rgb(0x7cb342), "circle.png");
+    Shape("hillBack", root, {-330, -1020}, {1300, 520}, kHill, "circle.png");
+    Shape("hillFront", root, {420, -1060}, {1300, 520}, kHillDark, "circle.png");
 
-    Title("txtTitle", root, "Letter Quiz", 150, {0, 660}, {1000, 200});
-    Title("txtSubtitle", root, "Listen and tap the letter!", 58, {0, 520}, {1000, 90});
+    Title("txtTitle", root, "Letter Quiz", Type::kHero, {0, 660}, {1000, 200});
+    Title("txtSubtitle", root, "Listen and tap the letter!", Type::kText, {0, 520}, {1000, 90});
 
     // Three letter cards to show what the game is about.
     const auto& videos = pack_.videoAsset->dataList;
@@ -217,13 +196,13 @@ void QuizLayout::BuildHome(GameObject* layer) {
     }
 
     home->btnPlay = Ref<Button>(Candy("btnPlay", root, {0, -10}, {680, 230}, kGreen, kGreenDark,
-                                      "\u25B6  Play", 100, "pill.png", true));
+                                      "\u25B6  Play", Type::kBanner, "pill.png", true));
     home->btnLeaderboard = Ref<Button>(Candy("btnLeaderboard", root, {0, -300}, {660, 190}, kOrange,
-                                             kOrangeDark, "\u2605 Leaderboard", 64));
+                                             kOrangeDark, "\u2605 Leaderboard", Type::kButton));
     home->btnGallery = Ref<Button>(Candy("btnGallery", root, {0, -550}, {660, 190}, kPurple,
-                                         kPurpleDark, "\u25B6 Videos", 64));
+                                         kPurpleDark, "\u25B6 Videos", Type::kButton));
     home->btnSetting = Ref<Button>(Candy("btnSetting", root, {420, 830}, {160, 160}, kBlue,
-                                         kBlueDark, "\u2699", 90, "circle.png"));
+                                         kBlueDark, "\u2699", Type::kSymbol, "circle.png"));
 }
 
 SelectionButton* QuizLayout::BuildAnswer(GameObject* parent, int slot, Vector2 pos, float size) {
@@ -237,13 +216,13 @@ SelectionButton* QuizLayout::BuildAnswer(GameObject* parent, int slot, Vector2 p
     answer->icon = Ref<Image>(icon);
 
     auto feedback = [&](const std::string& kind, Color color, const std::string& mark) {
-        GameObject* tint = Shape(kind + "Tint", go, {0, 7}, {size, size - 14},
-                                 Color(color.r, color.g, color.b, 0.28f), "card.png")
-                               ->gameObject();
+        GameObject* tint =
+            Shape(kind + "Tint", go, {0, 7}, {size, size - 14}, Alpha(color, 0.28f), "card.png")
+                ->gameObject();
         GameObject* badge = Shape(kind + "Badge", go, {size / 2 - 50, size / 2 - 50}, {130, 130},
                                   color, "circle.png")
                                 ->gameObject();
-        UiFactory::Label("txtMark", badge, mark, 84, kWhite);
+        UiFactory::Label("txtMark", badge, mark, Type::kIcon, kWhite);
         tint->SetActive(false);
         badge->SetActive(false);
         return std::vector<Ref<GameObject>>{Ref<GameObject>(tint), Ref<GameObject>(badge)};
@@ -265,10 +244,10 @@ void QuizLayout::BuildInGame(GameObject* layer) {
 
     Shape("topBar", root, {0, 890}, {1200, 300}, kSky, "board_square.png");
     game->btnBackToHome = Ref<Button>(Candy("btnBackToHome", root, {-420, 830}, {150, 150}, kOrange,
-                                            kOrangeDark, "\u2302", 90, "circle.png"));
+                                            kOrangeDark, "\u2302", Type::kSymbol, "circle.png"));
     game->btnSetting = Ref<Button>(Candy("btnSetting", root, {420, 830}, {150, 150}, kBlue,
-                                         kBlueDark, "\u2699", 86, "circle.png"));
-    Title("txtListen", root, "Listen!", 90, {0, 830}, {560, 130});
+                                         kBlueDark, "\u2699", Type::kIcon, "circle.png"));
+    Title("txtListen", root, "Listen!", Type::kSymbol, {0, 830}, {560, 130});
 
     // The letter's sound: a disc whose ring fills while it plays, the countdown over it.
     Shape("soundRing", root, {0, 500}, {400, 400}, kGrey, "circle.png");
@@ -279,13 +258,13 @@ void QuizLayout::BuildInGame(GameObject* layer) {
     game->imgMusicProcess = Ref<Image>(music);
     GameObject* disc =
         Shape("soundDisc", root, {0, 500}, {330, 330}, kPurple, "circle.png")->gameObject();
-    UiFactory::Label("txtNote", disc, "\u266B", 190, kWhite);
+    UiFactory::Label("txtNote", disc, "\u266B", Type::kGlyph, kWhite);
     game->btnPlaySound = Ref<Button>(Candy("btnPlaySound", root, {0, 500}, {330, 330}, kPurple,
-                                           kPurpleDark, "\u266B", 190, "circle.png"));
+                                           kPurpleDark, "\u266B", Type::kGlyph, "circle.png"));
     GameObject* count =
         Shape("txtCountDown", root, {0, 500}, {330, 330}, kCoral, "circle.png")->gameObject();
     Text* countText = count->AddComponent<Text>();
-    countText->fontSize = 170;
+    countText->fontSize = Type::kGiant;
     countText->color = kWhite;
     countText->text = "3";
     game->txtCountDown = Ref<Text>(countText);
@@ -313,20 +292,21 @@ void QuizLayout::BuildInGame(GameObject* layer) {
     }
     const float gridHeight = static_cast<float>(rows) * cell;
     Image* cover = UiFactory::Picture("cover", root, {0, top - (gridHeight - cell) / 2},
-                                      {1000, gridHeight + 20}, Color(1, 1, 1, 0));
+                                      {1000, gridHeight + 20}, kClear);
     game->cover = Ref<GameObject>(cover->gameObject());
 
     // The helps, each bought with a rewarded ad.
     game->btnPlaySoundAgain =
         Ref<Button>(Candy("btnPlaySoundAgain", root, {-245, -835}, {450, 160}, kPurple, kPurpleDark,
-                          "\u266B Again", 66, "pill.png", true));
-    game->btnFiftyFifty = Ref<Button>(Candy("btnFiftyFifty", root, {245, -835}, {450, 160}, kCoral,
-                                            kCoralDark, "50 : 50", 66, "pill.png", true));
+                          "\u266B Again", Type::kButton, "pill.png", true));
+    game->btnFiftyFifty =
+        Ref<Button>(Candy("btnFiftyFifty", root, {245, -835}, {450, 160}, kCoral, kCoralDark,
+                          "50 : 50", Type::kButton, "pill.png", true));
     for (Button* help : {game->btnPlaySoundAgain.get(), game->btnFiftyFifty.get()}) {
         GameObject* tag =
             Shape("adTag", help->gameObject(), {175, 62}, {110, 60}, kGold, "pill.png")
                 ->gameObject();
-        UiFactory::Label("txtAd", tag, "AD", 34, kInk);
+        UiFactory::Label("txtAd", tag, "AD", Type::kTag, kInk);
     }
 }
 
@@ -354,7 +334,7 @@ void QuizLayout::BuildResult(GameObject* layer) {
         Shape("topConfetti_" + std::to_string(i), effect, {x, 900 - static_cast<float>(i % 2) * 40},
               {56, 56}, confetti[(i + 2) % 6], "star.png");
     }
-    Title("txtGreat", effect, "Great job!", 110, {0, 745}, {1000, 150});
+    Title("txtGreat", effect, "Great job!", Type::kDisplay, {0, 745}, {1000, 150});
     effect->SetActive(false);
     result->winEffect = Ref<GameObject>(effect);
 
@@ -362,7 +342,7 @@ void QuizLayout::BuildResult(GameObject* layer) {
     GameObject* player =
         Shape("player", root, {0, 20}, {780, 1020}, kWhite, "board.png")->gameObject();
     UiFactory::Picture("videoBack", player, {0, 0}, {720, 960}, kInk);
-    UiFactory::Label("txtLoading", player, "\u25B6", 160, Color(1, 1, 1, 0.25f), {0, 0},
+    UiFactory::Label("txtLoading", player, "\u25B6", Type::kHero, Alpha(kWhite, 0.25f), {0, 0},
                      {300, 300});
     auto* screen = UiFactory::Node("video", player, {0, 0}, {720, 960})->AddComponent<RawImage>();
     screen->color = kWhite;
@@ -374,55 +354,59 @@ void QuizLayout::BuildResult(GameObject* layer) {
     player->SetActive(false);
     result->player = Ref<GameObject>(player);
     Button* skip = Candy("btnSkipVideo", root, {0, -640}, {420, 150}, kOrange, kOrangeDark,
-                         "Skip \u25B6\u25B6", 66);
+                         "Skip \u25B6\u25B6", Type::kButton);
     skip->gameObject()->SetActive(false);
     result->btnSkipVideo = Ref<Button>(skip);
 
     // The win board.
     GameObject* win =
         Board("winBoard", root, {0, 0}, {900, 1120}, "board.png", "Well done!", kGold, kOrangeDark);
-    Shape("starGlow", win, {0, 170}, {420, 420}, Color::Rgb(0xfff3c4), "circle.png");
+    Shape("starGlow", win, {0, 170}, {420, 420}, kGoldLight, "circle.png");
     Shape("star", win, {0, 175}, {330, 330}, kGold, "star.png");
-    Text* gain =
-        UiFactory::Label("txtNewReward", win, "+0", 150, kOrangeDark, {0, -110}, {800, 170});
-    UiFactory::Label("txtMedals", win, "medals", 56, kInk, {0, -220}, {800, 80});
+    Text* gain = UiFactory::Label("txtNewReward", win, "+0", Type::kHero, kOrangeDark, {0, -110},
+                                  {800, 170});
+    UiFactory::Label("txtMedals", win, "medals", Type::kText, kInk, {0, -220}, {800, 80});
     Text* hidden =
-        UiFactory::Label("txtHiddenText", win, "0", 10, Color(0, 0, 0, 0), {0, 0}, {10, 10});
+        UiFactory::Label("txtHiddenText", win, "0", Type::kTag, kClear, {0, 0}, {10, 10});
     result->txtNewReward = Ref<Text>(gain);
     result->txtHiddenText = Ref<Text>(hidden);
     result->btnWinBackToHome = Ref<Button>(Candy("btnWinBackToHome", win, {-210, -420}, {380, 160},
-                                                 kBlue, kBlueDark, "\u2302 Home", 64));
-    result->btnNextLevel = Ref<Button>(Candy("btnNextLevel", win, {210, -420}, {380, 160}, kGreen,
-                                             kGreenDark, "Next \u25B6", 64, "pill.png", true));
+                                                 kBlue, kBlueDark, "\u2302 Home", Type::kButton));
+    result->btnNextLevel =
+        Ref<Button>(Candy("btnNextLevel", win, {210, -420}, {380, 160}, kGreen, kGreenDark,
+                          "Next \u25B6", Type::kButton, "pill.png", true));
     win->SetActive(false);
     result->winBoard = Ref<GameObject>(win);
 
     // The lose board, over a soft backdrop of its own.
-    Image* loseBg =
-        UiFactory::Picture("loseBG", root, {0, 0}, {1080, 1920}, Color(0.36f, 0.42f, 0.75f, 0.45f));
+    Image* loseBg = UiFactory::Picture("loseBG", root, {0, 0}, {1080, 1920}, kPeriwinkle);
     loseBg->rectTransform()->Stretch();
     loseBg->gameObject()->SetActive(false);
     result->loseBG = Ref<GameObject>(loseBg->gameObject());
     GameObject* lose =
         Board("loseBoard", root, {0, 0}, {900, 1120}, "board.png", "Oops!", kRed, kRedDark);
-    UiFactory::Label("txtTryAgain", lose, "Not this one. Try again!", 58, kInk, {0, 330},
+    UiFactory::Label("txtTryAgain", lose, "Not this one. Try again!", Type::kText, kInk, {0, 330},
                      {820, 100});
     GameObject* medals =
         Shape("medalsBox", lose, {0, 130}, {700, 200}, kSkyLight, "pill.png")->gameObject();
-    UiFactory::Label("txtMedalsLabel", medals, "Medals", 50, kBlueDark, {-180, 0}, {300, 100});
-    Text* total = UiFactory::Label("txtReward", medals, "0 X", 84, kInk, {90, 0}, {260, 120});
+    UiFactory::Label("txtMedalsLabel", medals, "Medals", Type::kBody, kBlueDark, {-180, 0},
+                     {300, 100});
+    Text* total =
+        UiFactory::Label("txtReward", medals, "0 X", Type::kIcon, kInk, {90, 0}, {260, 120});
     total->alignment = TextAlign::Right;
     Shape("star", medals, {270, 4}, {110, 110}, kGold, "star.png");
     GameObject* place =
         Shape("rankBox", lose, {0, -110}, {700, 200}, kSkyLight, "pill.png")->gameObject();
-    UiFactory::Label("txtRankLabel", place, "Your place", 50, kBlueDark, {-140, 0}, {380, 100});
-    Text* rank = UiFactory::Label("txtRank", place, "#1", 84, kInk, {200, 0}, {260, 120});
+    UiFactory::Label("txtRankLabel", place, "Your place", Type::kBody, kBlueDark, {-140, 0},
+                     {380, 100});
+    Text* rank = UiFactory::Label("txtRank", place, "#1", Type::kIcon, kInk, {200, 0}, {260, 120});
     result->txtReward = Ref<Text>(total);
     result->txtRank = Ref<Text>(rank);
     result->btnBackToHome = Ref<Button>(Candy("btnBackToHome", lose, {-210, -420}, {380, 160},
-                                              kBlue, kBlueDark, "\u2302 Home", 64));
-    result->btnPlayAgain = Ref<Button>(Candy("btnPlayAgain", lose, {210, -420}, {380, 160}, kGreen,
-                                             kGreenDark, "\u21BB Again", 64, "pill.png", true));
+                                              kBlue, kBlueDark, "\u2302 Home", Type::kButton));
+    result->btnPlayAgain =
+        Ref<Button>(Candy("btnPlayAgain", lose, {210, -420}, {380, 160}, kGreen, kGreenDark,
+                          "\u21BB Again", Type::kButton, "pill.png", true));
     lose->SetActive(false);
     result->loseBoard = Ref<GameObject>(lose);
 }
@@ -442,11 +426,10 @@ void QuizLayout::BuildLeaderboard() {
     popup->board = Ref<RectTransform>(board->rectTransform());
 
     // Six rows show at a time; the list opens at the top and then scrolls to the user.
-    Shape("listPanel", board, {0, 10}, {900, kRow * kVisible + 40}, Color::Rgb(0xede7f6),
-          "board_long.png");
+    Shape("listPanel", board, {0, 10}, {900, kRow * kVisible + 40}, kLavender, "board_long.png");
     GameObject* viewport = UiFactory::Node("scroll", board, {0, 10}, {880, kRow * kVisible});
     viewport->AddComponent<RectMask2D>();
-    viewport->AddComponent<Image>()->color = Color(1, 1, 1, 0.01f);  // takes the drag
+    viewport->AddComponent<Image>()->color = kFaint;  // takes the drag
     auto* scroll = viewport->AddComponent<ScrollRect>();
     GameObject* list = GameObject::Create("content", viewport);
     RectTransform* listRt = list->rectTransform();
@@ -471,15 +454,19 @@ void QuizLayout::BuildLeaderboard() {
         Image* highlight =
             ShapeIn(uiDir, "goHighlight", row, {0, 0}, {860, kRow - 8}, kBlue, "row.png");
         Image* bg = ShapeIn(uiDir, "imgBg", row, {0, 0}, {836, kRow - 30}, kWhite, "row.png");
-        Text* rank = UiFactory::Label("txtRankIndex", row, "1", 60, kInk, {-330, 0}, {120, 100});
+        Text* rank =
+            UiFactory::Label("txtRankIndex", row, "1", Type::kLead, kInk, {-330, 0}, {120, 100});
         Image* icon = UiFactory::Picture("imgSpecialRank", row, {-330, 0}, {116, 116}, kWhite);
-        Text* name = UiFactory::Label("txtName", row, "", 54, kInk, {-30, 0}, {420, 100});
+        Text* name = UiFactory::Label("txtName", row, "", Type::kText, kInk, {-30, 0}, {420, 100});
         name->alignment = TextAlign::Left;
-        Text* medal = UiFactory::Label("txtMedalAmount", row, "0", 54, kInk, {215, 0}, {180, 100});
+        Text* medal =
+            UiFactory::Label("txtMedalAmount", row, "0", Type::kText, kInk, {215, 0}, {180, 100});
         medal->alignment = TextAlign::Right;
         ShapeIn(uiDir, "star", row, {350, 2}, {70, 70}, kGold, "star.png");
-        Text* up = UiFactory::Label("goUpRank", row, "\u25B2", 46, kGreenDark, {-405, 0}, {50, 60});
-        Text* down = UiFactory::Label("goDownRank", row, "\u25BC", 46, kRed, {-405, 0}, {50, 60});
+        Text* up = UiFactory::Label("goUpRank", row, "\u25B2", Type::kSmall, kGreenDark, {-405, 0},
+                                    {50, 60});
+        Text* down =
+            UiFactory::Label("goDownRank", row, "\u25BC", Type::kSmall, kRed, {-405, 0}, {50, 60});
         item->goHighlight = Ref<GameObject>(highlight->gameObject());
         item->imgBg = Ref<Image>(bg);
         item->txtRankIndex = Ref<Text>(rank);
@@ -500,20 +487,20 @@ void QuizLayout::BuildLeaderboard() {
     popup->cellItem = Ref<LeaderboardUIItem>(cell);
     popup->copyCellItem = makeRow;
 
-    popup->btnClose =
-        Ref<Button>(Candy("btnClose", board, {0, -680}, {420, 150}, kGreen, kGreenDark, "OK", 70));
+    popup->btnClose = Ref<Button>(
+        Candy("btnClose", board, {0, -680}, {420, 150}, kGreen, kGreenDark, "OK", Type::kHeading));
 }
 
 ToggleController* QuizLayout::Switch(GameObject* row, const std::string& buttonName,
                                      Button** button) {
-    Image* base = Shape(buttonName, row, {220, 0}, {250, 120}, Color(0, 0, 0, 0.01f), "pill.png");
+    Image* base = Shape(buttonName, row, {220, 0}, {250, 120}, kFaint, "pill.png");
     GameObject* go = base->gameObject();
     auto* toggle = go->AddComponent<ToggleController>();
     GameObject* on = Shape("goOn", go, {0, 0}, {250, 120}, kGreen, "pill.png")->gameObject();
-    UiFactory::Label("txtOn", on, "ON", 48, kWhite, {-40, 0}, {140, 100});
+    UiFactory::Label("txtOn", on, "ON", Type::kSmall, kWhite, {-40, 0}, {140, 100});
     Shape("knob", on, {65, 0}, {100, 100}, kWhite, "circle.png");
     GameObject* off = Shape("goOff", go, {0, 0}, {250, 120}, kGreyDark, "pill.png")->gameObject();
-    UiFactory::Label("txtOff", off, "OFF", 48, kWhite, {40, 0}, {140, 100});
+    UiFactory::Label("txtOff", off, "OFF", Type::kSmall, kWhite, {40, 0}, {140, 100});
     Shape("knob", off, {-65, 0}, {100, 100}, kWhite, "circle.png");
     off->SetActive(false);
     toggle->goOn = Ref<GameObject>(on);
@@ -550,9 +537,9 @@ void QuizLayout::BuildSetting() {
             Shape(rows[i].row, board, {0, y}, {720, 150}, kSkyLight, "pill.png")->gameObject();
         GameObject* icon =
             Shape("icon", row, {-280, 0}, {110, 110}, rows[i].color, "circle.png")->gameObject();
-        UiFactory::Label("txtIcon", icon, rows[i].icon, 64, kWhite);
-        Text* label =
-            UiFactory::Label("txtLabel", row, rows[i].label, 50, kInk, {-62, 0}, {300, 100});
+        UiFactory::Label("txtIcon", icon, rows[i].icon, Type::kButton, kWhite);
+        Text* label = UiFactory::Label("txtLabel", row, rows[i].label, Type::kBody, kInk, {-62, 0},
+                                       {300, 100});
         label->alignment = TextAlign::Left;
         toggles[i] = Switch(row, rows[i].button, &buttons[i]);
     }
@@ -562,8 +549,8 @@ void QuizLayout::BuildSetting() {
     popup->btnMusic = Ref<Button>(buttons[0]);
     popup->btnSound = Ref<Button>(buttons[1]);
     popup->btnVibration = Ref<Button>(buttons[2]);
-    popup->btnExit =
-        Ref<Button>(Candy("btnExit", board, {0, -335}, {420, 150}, kGreen, kGreenDark, "OK", 70));
+    popup->btnExit = Ref<Button>(
+        Candy("btnExit", board, {0, -335}, {420, 150}, kGreen, kGreenDark, "OK", Type::kHeading));
 
     // Music off silences the clips as well: the player's sound goes through this source.
     VideoPlayer* player = video_ ? video_->videoPlayer.get() : nullptr;
@@ -584,10 +571,11 @@ void QuizLayout::BuildGallery(GameObject* layer, CanvasGroup* screens) {
     Register(gallery, group);
     gallery->videoManager = video_;
     gallery->screensGroup = Ref<CanvasGroup>(screens);
-    gallery->btnBackToHome = Ref<Button>(Candy("btnBackToHome", root, {-420, 830}, {150, 150},
-                                               kOrange, kOrangeDark, "\u25C0", 80, "circle.png"));
+    gallery->btnBackToHome =
+        Ref<Button>(Candy("btnBackToHome", root, {-420, 830}, {150, 150}, kOrange, kOrangeDark,
+                          "\u25C0", Type::kTitle, "circle.png"));
     gallery->btnList = Ref<Button>(Candy("btnList", root, {420, 830}, {150, 150}, kPurple,
-                                         kPurpleDark, "\u2630", 80, "circle.png"));
+                                         kPurpleDark, "\u2630", Type::kTitle, "circle.png"));
 }
 
 void QuizLayout::BuildFailed() {
@@ -597,8 +585,8 @@ void QuizLayout::BuildFailed() {
     Register(root->AddComponent<PopupFailed>(), group);
     GameObject* board =
         Board("board", root, {0, 0}, {840, 600}, "board_square.png", "Oh no!", kRed, kRedDark);
-    UiFactory::Label("txtMessage", board, "This video cannot play right now.", 58, kInk, {0, -40},
-                     {740, 300});
+    UiFactory::Label("txtMessage", board, "This video cannot play right now.", Type::kText, kInk,
+                     {0, -40}, {740, 300});
 }
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include "app/lib/scenes/ServicesViews.h"
 #include "app/lib/scenes/StoryContext.h"
 #include "app/lib/scenes/UiFactory.h"
+#include "framework/Palette.h"
 #include "framework/UIManager.h"
 #include "platform/GameObject.h"
 #include "platform/ui/Canvas.h"
@@ -14,7 +15,7 @@ void StoryScene::Build(App& app) {
     ctx.app = &app;
     ctx.canvas = UiFactory::Layer("Canvas", nullptr);
     ctx.canvas->AddComponent<Canvas>();
-    ctx.canvas->AddComponent<Image>()->color = Color::Rgb(0x1b1b3a);
+    ctx.canvas->AddComponent<Image>()->color = Palette::kNight;
     ctx.playerLayer = UiFactory::Layer("PlayerLayer", ctx.canvas);
     ctx.screenLayer = UiFactory::Layer("ScreenLayer", ctx.canvas);
     ctx.popupLayer = UiFactory::Layer("PopupLayer", ctx.canvas);

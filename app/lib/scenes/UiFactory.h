@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "framework/Palette.h"
 #include "platform/Math.h"
 
 class GameObject;
@@ -26,7 +27,8 @@ class UiFactory {
     // A coloured button with an optional centred caption (a child label named "txt" + name).
     static Button* MakeButton(const std::string& name, GameObject* parent, Vector2 pos,
                               Vector2 size, Color color, const std::string& caption = "",
-                              float fontSize = 64, Color captionColor = Color(1, 1, 1));
+                              float fontSize = Palette::Type::kButton,
+                              Color captionColor = Palette::kWhite);
     // A full-screen view with its canvas group (screens and popups are shown through it).
     static CanvasGroup* View(const std::string& name, GameObject* parent);
     static std::shared_ptr<Sprite> SpriteAt(const std::string& path);
