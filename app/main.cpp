@@ -5,6 +5,7 @@
 #include "app/lib/AppRunner.h"
 #include "app/lib/flow/FlowKnobs.h"
 #include "app/lib/FlowRunner.h"
+#include "platform/Log.h"
 
 int main(int argc, char** argv) {
     std::string error;
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
         std::fputs(CommandLine::Usage(), stdout);
         return 0;
     }
+    Log::SetVerbose(options->verbose);
     if (!options->flow.empty()) {
         FlowKnobs::RegisterAll();
         FlowRunner runner(*options);

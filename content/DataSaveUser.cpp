@@ -3,15 +3,17 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "content/UserRecordMembers.h"
+
 void to_json(nlohmann::ordered_json& json, const DataSaveUser& record) {
     json = nlohmann::ordered_json::object();
-    json["startTimeString"] = record.startTimeString;
-    json["isVibrationOn"] = record.isVibrationOn;
-    json["isMusicOn"] = record.isMusicOn;
-    json["isSoundOn"] = record.isSoundOn;
-    json["medal"] = record.medal;
-    json["unclearQuestions"] = record.unclearQuestions;
-    json["clearedQuestions"] = record.clearedQuestions;
+    json[UserRecordMembers::kStartTimeString] = record.startTimeString;
+    json[UserRecordMembers::kIsVibrationOn] = record.isVibrationOn;
+    json[UserRecordMembers::kIsMusicOn] = record.isMusicOn;
+    json[UserRecordMembers::kIsSoundOn] = record.isSoundOn;
+    json[UserRecordMembers::kMedal] = record.medal;
+    json[UserRecordMembers::kUnclearQuestions] = record.unclearQuestions;
+    json[UserRecordMembers::kClearedQuestions] = record.clearedQuestions;
 }
 
 namespace {
@@ -60,11 +62,11 @@ void ReadIntList(const nlohmann::ordered_json& json, const char* key, std::vecto
 
 void from_json(const nlohmann::ordered_json& json, DataSaveUser& record) {
     if (!json.is_object()) throw std::runtime_error("not a JSON object");
-    ReadString(json, "startTimeString", record.startTimeString);
-    ReadBool(json, "isVibrationOn", record.isVibrationOn);
-    ReadBool(json, "isMusicOn", record.isMusicOn);
-    ReadBool(json, "isSoundOn", record.isSoundOn);
-    ReadInt(json, "medal", record.medal);
-    ReadIntList(json, "unclearQuestions", record.unclearQuestions);
-    ReadIntList(json, "clearedQuestions", record.clearedQuestions);
+    ReadString(json, UserRecordMembers::kStartTimeString, record.startTimeString);
+    ReadBool(json, UserRecordMembers::kIsVibrationOn, record.isVibrationOn);
+    ReadBool(json, UserRecordMembers::kIsMusicOn, record.isMusicOn);
+    ReadBool(json, UserRecordMembers::kIsSoundOn, record.isSoundOn);
+    ReadInt(json, UserRecordMembers::kMedal, record.medal);
+    ReadIntList(json, UserRecordMembers::kUnclearQuestions, record.unclearQuestions);
+    ReadIntList(json, UserRecordMembers::kClearedQuestions, record.clearedQuestions);
 }

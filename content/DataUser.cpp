@@ -4,6 +4,7 @@
 
 #include "content/LeaderboardAsset.h"
 #include "content/QuestionAsset.h"
+#include "content/StoreKeys.h"
 #include "content/VideoAsset.h"
 #include "framework/AudioManager.h"
 #include "framework/DataManager.h"
@@ -11,6 +12,10 @@
 #include "platform/LocalClock.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+
+std::string DataUser::StoreKey() const {
+    return StoreKeys::kDataUser;
+}
 
 void DataUser::NewData() {
     dataSave = std::make_unique<DataSaveUser>();
@@ -27,12 +32,12 @@ void DataUser::NewData() {
 
 void DataUser::SaveData() {
     if (!dataSave) return;
-    if (DataManager* manager = DataManager::Instance()) manager->SaveData(GetName(), *dataSave);
+    if (DataManager* manager = DataManager::Instance()) manager->SaveData(StoreKey(), *dataSave);
 }
 
 void DataUser::LoadData() {
     DataManager* manager = DataManager::Instance();
-    dataSave = manager ? manager->LoadData<DataSaveUser>(GetName()) : nullptr;
+    dataSave = manager ? manager->LoadData<DataSaveUser>(StoreKey()) : nullptr;
 }
 
 int DataUser::NextQuestionIndex() {

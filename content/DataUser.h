@@ -9,7 +9,7 @@
 #include "framework/GameData.h"
 
 // The user record: quiz queue, medals and switches, the question draw and the leaderboard
-// place. Stored under its class name, "DataUser".
+// place. Stored under StoreKeys::kDataUser ("DataUser").
 class DataUser : public GameData {
   public:
     // The live user record of the app-wide data manager, or none.
@@ -27,6 +27,7 @@ class DataUser : public GameData {
     void NewData() override;
     void SaveData() override;
     void LoadData() override;
+    std::string StoreKey() const override;
 
     void LoadNewQuestion();
     // The index of the next question: drawn from the unclear ones while there are any, else

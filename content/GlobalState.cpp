@@ -1,5 +1,6 @@
 #include "content/GlobalState.h"
 
+#include "content/StoreKeys.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/KeyValueStore.h"
@@ -12,6 +13,6 @@ void GlobalState::SetVideoAsset(int index) {
 void GlobalState::Start() {
     if (GlobalState* current = instance.get()) GameObject::DontDestroyOnLoad(current->gameObject());
     Engine* engine = Engine::Current();
-    if (engine && !engine->store().HasKey(kFirstStartKey))
-        engine->store().SetInt(kFirstStartKey, 0);
+    if (engine && !engine->store().HasKey(StoreKeys::kQuorlMix))
+        engine->store().SetInt(StoreKeys::kQuorlMix, 0);
 }

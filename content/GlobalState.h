@@ -28,6 +28,4 @@ class GlobalState : public Singleton<GlobalState, SecondInstance::Replaces> {
     void SetVideoAsset(int index);
 
     void Start() override;
-
-    static constexpr const char* kFirstStartKey = "quorl_mix";
 };

@@ -1,5 +1,6 @@
 #include "drawing/DrawingAlbum.h"
 
+#include "content/StoreKeys.h"
 #include "drawing/DrawingBook.h"
 #include "drawing/DrawingSound.h"
 #include "framework/FrameWorkUtility.h"
@@ -35,7 +36,7 @@ void DrawingAlbum::OpenPage(int index) {
 void DrawingAlbum::Back() {
     DrawingSound::Click();
     KeyValueStore& store = Engine::Current()->store();
-    store.SetInt(kRateKey, store.GetInt(kRateKey, 0) + 1);
+    store.SetInt(StoreKeys::kRate, store.GetInt(StoreKeys::kRate, 0) + 1);
     store.Flush();
     SceneManager::LoadScene("Main");
 }

@@ -21,6 +21,4 @@ class DrawingAlbum : public Component {
     void OpenPage(int index);
     // Raises the stored "rate" counter and goes back to the main menu.
     void Back();
-
-    static constexpr const char* kRateKey = "rate";
 };

@@ -58,7 +58,7 @@ std::optional<nlohmann::ordered_json> DataManager::LoadJson(const std::string& k
 void DataManager::SetAsideCorrupt(const std::string& key, const std::string& why) {
     KeyValueStore* store = Store();
     if (!store) return;
-    const std::string corruptKey = key + ".corrupt";
+    const std::string corruptKey = key + kSetAsideSuffix;
     Log::Error("Stored value of " + key + " cannot be decoded (" + why + "); kept under " +
                corruptKey + ", starting a fresh record");
     // The value is kept as it was stored, text or number (a number is never written by

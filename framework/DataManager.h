@@ -74,6 +74,9 @@ class DataManager : public MonoSingleton<DataManager> {
         return record;
     }
 
+    // Appended to a record's key to name where an undecodable value is set aside.
+    static constexpr const char* kSetAsideSuffix = ".corrupt";
+
     bool HasData(const std::string& key) const;
     void LoadAllData();
     void SaveAllData();

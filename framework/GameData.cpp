@@ -7,7 +7,7 @@
 
 bool GameData::HasData() {
     DataManager* manager = DataManager::Instance();
-    return manager && manager->HasData(GetName());
+    return manager && manager->HasData(StoreKey());
 }
 
 Routine GameData::ProcessData() {

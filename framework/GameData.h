@@ -14,11 +14,14 @@ class GameData : public Component, public IGameData {
     void Delete() override {}
     void SaveData() override {}
     void LoadData() override {}
-    // Whether the store holds this record's key.
+    // Whether the store holds StoreKey().
     bool HasData() override;
     bool HasUpdateData() override { return false; }
     // Waits one frame.
     Routine ProcessData() override;
-    // The bare runtime class name: the record's store key.
+    // The bare runtime class name (for diagnostics only).
     std::string GetName() const override;
+    // The key the record is stored under. Spelled out by each record rather than taken from
+    // its class name, so renaming a class does not lose what is stored.
+    virtual std::string StoreKey() const = 0;
 };

@@ -25,9 +25,9 @@ Routine AutoDownloadAllVideo::DownloadAll() {
     const std::vector<VideoData> list = asset->dataList;
     for (size_t p = 0; p < list.size(); ++p) {
         const VideoData& record = list[p];
-        Log::Error("down " + record.youtubeURL);
+        Log::Progress("down " + record.youtubeURL);
         if (!record.GlyphieClips.empty()) {
-            Log::Error(fmt::format("index {} has GlyphieClips", p));
+            Log::Progress(fmt::format("index {} has GlyphieClips", p));
             continue;
         }
         if (record.youtubeURL.empty() || ClipCache::IsCached(record.youtubeURL)) continue;

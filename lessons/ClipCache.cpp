@@ -62,5 +62,5 @@ Routine ClipCache::Fetch(std::string url, std::string name, ClipFetch* result,
     if (!Store(name, request->Body(), &result->error)) co_return;
     result->ok = true;
     result->path = PathOf(name);
-    Log::Error(result->path);
+    Log::Progress(result->path);
 }

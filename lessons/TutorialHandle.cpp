@@ -1,5 +1,6 @@
 #include "lessons/TutorialHandle.h"
 
+#include "lessons/LessonKeys.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/KeyValueStore.h"
@@ -18,25 +19,25 @@ KeyValueStore& Store() {
 void TutorialHandle::SetListTutorial() {
     Show(replayTutorial, false);
     Show(nextTutorial, false);
-    if (Store().HasKey(kListKey)) return;
-    Log::Error("show");
-    Store().SetInt(kListKey, 0);
+    if (Store().HasKey(LessonKeys::kDoneList)) return;
+    Log::Progress("show");
+    Store().SetInt(LessonKeys::kDoneList, 0);
     Show(listTutorial, true);
 }
 
 void TutorialHandle::SetReplayTutorial() {
     Show(listTutorial, false);
     Show(replayTutorial, false);
-    if (Store().HasKey(kReplayKey)) return;
-    Store().SetInt(kReplayKey, 0);
+    if (Store().HasKey(LessonKeys::kDoneReplay)) return;
+    Store().SetInt(LessonKeys::kDoneReplay, 0);
     Show(replayTutorial, true);
 }
 
 void TutorialHandle::SetNextTutorial() {
     Show(listTutorial, false);
     Show(replayTutorial, false);
-    if (Store().HasKey(kNextKey)) return;
-    Store().SetInt(kNextKey, 0);
+    if (Store().HasKey(LessonKeys::kDoneNext)) return;
+    Store().SetInt(LessonKeys::kDoneNext, 0);
     StopCoroutine(showNextRoutine);
     showNextRoutine = StartCoroutine(ShowNext());
 }

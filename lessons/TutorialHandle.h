@@ -16,9 +16,6 @@ class TutorialHandle : public Component {
     Ref<GameObject> listTutorial;
     RoutineHandle showNextRoutine;
 
-    static constexpr const char* kListKey = "done_list";
-    static constexpr const char* kReplayKey = "done_replay";
-    static constexpr const char* kNextKey = "done_next";
     static constexpr float kNextDelay = 3.f;
 
     void SetListTutorial();

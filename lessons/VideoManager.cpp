@@ -5,12 +5,14 @@
 #include <filesystem>
 
 #include "content/GlobalState.h"
+#include "content/StoreKeys.h"
 #include "content/VideoAsset.h"
 #include "framework/AudioManager.h"
 #include "framework/FrameWorkUtility.h"
 #include "framework/UIManager.h"
 #include "lessons/AdGate.h"
 #include "lessons/ClipCache.h"
+#include "lessons/LessonKeys.h"
 #include "lessons/PanelHandle.h"
 #include "lessons/PopupLevel.h"
 #include "lessons/TutorialHandle.h"
@@ -49,10 +51,6 @@ bool IsRunning(const RoutineHandle& handle) {
 }
 }  // namespace
 
-std::string VideoManager::LevelKey(int indexMode) {
-    return fmt::format("{}_level", indexMode);
-}
-
 // ---- creation and frames ----
 
 void VideoManager::Awake() {
@@ -86,7 +84,7 @@ void VideoManager::Start() {
         });
         player->Prepare();
     }
-    const std::string key = LevelKey(IndexMode());
+    const std::string key = LessonKeys::Level(IndexMode());
     if (!Store().HasKey(key)) {
         Store().SetInt(key, 0);
         Store().Flush();
@@ -98,7 +96,7 @@ void VideoManager::Update() {
 }
 
 void VideoManager::OnDisable() {
-    Log::Error("On disable called");
+    Log::Progress("On disable called");
 }
 
 // ---- contract of the quiz ----
@@ -148,9 +146,9 @@ void VideoManager::Next() {
     UI()->HidePopup("PopupFailed");
     PlayClick();
     // The rate-us prompt is offered once, on the first Next after the second return home.
-    if (Store().GetInt(kRateKey) == 2 && !Store().HasKey(kDoneRateKey)) {
+    if (Store().GetInt(StoreKeys::kRate) == 2 && !Store().HasKey(StoreKeys::kDoneRate)) {
         UI()->ShowPopup("RateUs");
-        Store().SetInt(kDoneRateKey, 0);
+        Store().SetInt(StoreKeys::kDoneRate, 0);
     }
     Ref<VideoManager> self(this);
     AdGate::ShowAdUnit(
@@ -161,7 +159,7 @@ void VideoManager::Next() {
 }
 
 void VideoManager::NextHandle() {
-    Log::Error("down " + std::to_string(Store().GetInt(kQuorlCountKey)));
+    Log::Progress("down " + std::to_string(Store().GetInt(LessonKeys::kQuorlCount)));
     if (NowPlay == maxVideoDownload) {
         if (GlobalState* global = GlobalState::instance.get(); global && global->videoDatasList)
             StartDownloadFullVideo(global->videoDatasList->dataList);
@@ -169,7 +167,7 @@ void VideoManager::NextHandle() {
     ResetAnimArrow();
     NowPlay = NowPlay + 1;
     const int a = NowPlay;
-    const std::string key = LevelKey(IndexMode());
+    const std::string key = LessonKeys::Level(IndexMode());
     if (a < Count() - 1 && GameModeValue() == static_cast<int>(GameMode::abc_tova) &&
         Store().GetInt(key) < a) {
         Raise(key);
@@ -177,7 +175,7 @@ void VideoManager::NextHandle() {
     }
     if (NowPlay > Count() - 1) {
         NowPlay = Engine::Current()->random().Range(0, Count());
-        Store().SetInt(kDoneWatchedKey, 1);
+        Store().SetInt(LessonKeys::kDoneWatched, 1);
     }
     PlayClip(NowPlay);
     SetInteractable(Left, true);
@@ -220,7 +218,7 @@ void VideoManager::ShowListLevelPopup() {
 }
 
 void VideoManager::OnVideoClick() {
-    if (NowPlay == 1 && !Store().HasKey(TutorialHandle::kListKey)) {
+    if (NowPlay == 1 && !Store().HasKey(LessonKeys::kDoneList)) {
         if (tutorialHandle) tutorialHandle->SetListTutorial();
     } else if (tutorialHandle) {
         tutorialHandle->HideTutorial();
@@ -229,7 +227,7 @@ void VideoManager::OnVideoClick() {
 }
 
 void VideoManager::Main() {
-    Raise(kRateKey);
+    Raise(StoreKeys::kRate);
     SceneManager::LoadScene("Main");
 }
 
@@ -261,11 +259,11 @@ void VideoManager::PlayClip(int i) {
 void VideoManager::OnPlayHandle(int i) {
     isVideoFinished = false;
     if (GameModeValue() == static_cast<int>(GameMode::abc_tova) &&
-        Store().GetInt(kQuorlCountKey) <= i)
-        Raise(kQuorlCountKey);
-    if (Store().HasKey(kDoneWatchedKey)) Raise(kQuorlCountKey);
+        Store().GetInt(LessonKeys::kQuorlCount) <= i)
+        Raise(LessonKeys::kQuorlCount);
+    if (Store().HasKey(LessonKeys::kDoneWatched)) Raise(LessonKeys::kQuorlCount);
     SetButtonPlayPauseIcon(1);
-    if (Store().GetInt(kWatchedKey) == i) Store().SetInt(kWatchedKey, i + 1);
+    if (Store().GetInt(LessonKeys::kWatched) == i) Store().SetInt(LessonKeys::kWatched, i + 1);
 
     const VideoData* record = videoAsset ? videoAsset->GetData(i) : nullptr;
     VideoPlayer* player = videoPlayer.get();
@@ -301,14 +299,14 @@ void VideoManager::OnVideoPrepare(VideoPlayer* /*player*/) {
     Tween::DelayedCall(kCoverAfterPrepare, [self] {
         if (self) self->PopupHandle(false);
     }).SetTarget(this);
-    Log::Error("Video prepare");
+    Log::Progress("Video prepare");
 }
 
 void VideoManager::OnVideoFinished(VideoPlayer* /*player*/) {
     isVideoFinished = true;
-    Log::Error("Video has finished playing.");
+    Log::Progress("Video has finished playing.");
     ArrowAnimHandle();
-    if (NowPlay == 1 && !Store().HasKey(TutorialHandle::kListKey) && tutorialHandle)
+    if (NowPlay == 1 && !Store().HasKey(LessonKeys::kDoneList) && tutorialHandle)
         tutorialHandle->SetListTutorial();
     if (panelHandle) panelHandle->FixedPanel();
     SetButtonPlayPauseIcon(0);
@@ -317,7 +315,7 @@ void VideoManager::OnVideoFinished(VideoPlayer* /*player*/) {
 // ---- the reward popup ----
 
 void VideoManager::OnBtnAdsClick() {
-    Log::Error("Click");
+    Log::Progress("Click");
     UI()->HidePopup("PopupReward");
     OnPlayHandle(NowPlay);
     DisableButton(true);
@@ -325,8 +323,8 @@ void VideoManager::OnBtnAdsClick() {
 }
 
 void VideoManager::OnUnlockVideo(int index) {
-    Log::Error(ThemeName(GameModeValue()));
-    Store().SetInt(fmt::format("video_unlock_{}", index), index);
+    Log::Progress(ThemeName(GameModeValue()));
+    Store().SetInt(LessonKeys::VideoUnlock(index), index);
     UI()->HidePopup("PopupReward");
     if (auto* level = dynamic_cast<PopupLevel*>(UI()->HidePopup("PopupLevel")))
         level->OnHideHandle();
@@ -444,7 +442,7 @@ Routine VideoManager::DownloadFullVideo(std::vector<VideoData> videoDatas) {
 
 Routine VideoManager::FetchPass(std::vector<VideoData> videoDatas, bool logNames) {
     for (const VideoData& record : videoDatas) {
-        if (logNames) Log::Error("down " + record.youtubeURL);
+        if (logNames) Log::Progress("down " + record.youtubeURL);
         if (record.youtubeURL.empty() || ClipCache::IsCached(record.youtubeURL)) continue;
         ClipFetch fetch;
         co_await ClipCache::Fetch(ClipCache::RequestUrl(videoURL, record.youtubeURL),

@@ -53,15 +53,7 @@ class VideoManager : public Singleton<VideoManager, SecondInstance::IsRefused> {
     RoutineHandle downloadFullRoutine;
     RoutineHandle downloadVideoRoutine;
 
-    // Keys of the key-value store.
-    static constexpr const char* kWatchedKey = "watched";
-    static constexpr const char* kQuorlCountKey = "quorl_count";
-    static constexpr const char* kDoneWatchedKey = "done_watched";
-    static constexpr const char* kRateKey = "rate";
-    static constexpr const char* kDoneRateKey = "done_rate";
     static constexpr float kCoverAfterPrepare = 0.25f;
-    // "{0}_level" of the selected collection.
-    static std::string LevelKey(int indexMode);
 
     // Plays clip `levelIndex` of the playlist from the start.
     void PlayVideoLevel(int levelIndex);

@@ -7,6 +7,7 @@ namespace {
 struct LogState {
     bool enabled = true;
     bool toStderr = true;
+    bool verbose = false;
     std::FILE* file = nullptr;
     // The newest lines only, so an app that runs for hours does not grow; positions count
     // every line ever written, so readers holding a position stay right after old lines go.
@@ -36,16 +37,17 @@ std::mutex& Log::Mutex() {
     return m;
 }
 
-void Log::Write(LogLevel level, const std::string& text) {
+void Log::Write(LogLevel level, const std::string& text, bool marker) {
     std::lock_guard lock(Mutex());
     auto& s = State();
-    s.memory.push_back({level, text});
+    s.memory.push_back({level, text, marker});
     if (s.memory.size() > kMemoryLines) {
         s.memory.pop_front();
         ++s.dropped;
     }
     if (!s.enabled) return;
-    if (s.toStderr) std::fprintf(stderr, "[%s] %s\n", LevelName(level), text.c_str());
+    if (s.toStderr && (!marker || s.verbose))
+        std::fprintf(stderr, "[%s] %s\n", LevelName(level), text.c_str());
     if (s.file) {
         std::fprintf(s.file, "[%s] %s\n", LevelName(level), text.c_str());
         std::fflush(s.file);
@@ -65,6 +67,11 @@ bool Log::Enabled() {
 void Log::SetStderr(bool on) {
     std::lock_guard lock(Mutex());
     State().toStderr = on;
+}
+
+void Log::SetVerbose(bool on) {
+    std::lock_guard lock(Mutex());
+    State().verbose = on;
 }
 
 void Log::SetFile(const std::string& path) {

@@ -21,6 +21,7 @@
 #include "services/BackupAdsManager.h"
 #include "services/DelayedAction.h"
 #include "services/RemoteConfigControl.h"
+#include "services/ServiceKeys.h"
 
 namespace {
 template <class Event, class Handler>
@@ -82,7 +83,7 @@ void AdsManager::Awake() {
     } else {
         Log::Warning("AdsManager: no mediation SDK; no ad will be shown");
     }
-    if (Engine::Current()->store().HasKey(kRateKey)) SetDone();
+    if (Engine::Current()->store().HasKey(ServiceKeys::kRate)) SetDone();
 }
 
 void AdsManager::OnDestroy() {
@@ -123,13 +124,13 @@ bool AdsManager::CheckInternet() const {
 
 void AdsManager::SetDone() {
     auto& store = Engine::Current()->store();
-    if (store.HasKey(kGateKey)) return;
-    store.SetInt(kGateKey, 1);
+    if (store.HasKey(ServiceKeys::kDoneAds)) return;
+    store.SetInt(ServiceKeys::kDoneAds, 1);
     store.Flush();
 }
 
 bool AdsManager::IsDone() const {
-    return Engine::Current()->store().HasKey(kGateKey);
+    return Engine::Current()->store().HasKey(ServiceKeys::kDoneAds);
 }
 
 Routine AdsManager::WaitEndAdsInterval() {

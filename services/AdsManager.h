@@ -28,8 +28,6 @@ class AdsManager : public Singleton<AdsManager> {
     static inline std::string forceAdsPosition;
     static inline std::string rewardAdsPosition;
 
-    static constexpr const char* kGateKey = "done_ads";
-    static constexpr const char* kRateKey = "Rate";
     static constexpr const char* kNotReadyToast = "Ads not ready yet!";
     static constexpr const char* kNoInternetToast = "No internet connection!";
     static constexpr float kWaitRewardedSeconds = 0.2f;

@@ -31,7 +31,7 @@ Routine CloudServicesManager::CheckDependencies() {
 void CloudServicesManager::HandleDependencyStatus(DependencyStatus status) {
     dependencyStatus = status;
     if (status == DependencyStatus::Available) {
-        Log::Error("Cloud services are ready to use");
+        Log::Progress("Cloud services are ready to use");
         isInitialized = true;
         if (provider) provider->DefaultInstance();
         if (RemoteConfigControl* rc = RemoteConfigControl::instance.get())

@@ -11,6 +11,7 @@
 #include "platform/Random.h"
 #include "platform/services/IDevice.h"
 #include "platform/services/INotificationWrapper.h"
+#include "services/ServiceKeys.h"
 
 void NotificationManager::Awake() {
     if (!Register()) return;
@@ -28,8 +29,8 @@ void NotificationManager::Awake() {
     }
     if (!isInited) RegisterChannels();
     auto& store = engine->store();
-    monthNoti = store.GetInt(kMonthKey, 0);
-    yearNoti = store.GetInt(kYearKey, 0);
+    monthNoti = store.GetInt(ServiceKeys::kMonthNoti, 0);
+    yearNoti = store.GetInt(ServiceKeys::kYeahNoti, 0);
     if (ShouldPlan(monthNoti, yearNoti, currentMonth, currentYear)) ScheduleNotification();
     if (manager->OpenedFromNotification()) manager->ClearShownNotifications();
 }
@@ -73,14 +74,14 @@ Routine NotificationManager::PlanningRoutine() {
     manager->CancelAllNotifications();
     const int hour = engine->clock().Now().hour;
     auto& store = engine->store();
-    store.SetInt(kMonthKey, currentMonth);
-    store.SetInt(kYearKey, currentYear);
+    store.SetInt(ServiceKeys::kMonthNoti, currentMonth);
+    store.SetInt(ServiceKeys::kYeahNoti, currentYear);
     const int lastDay = LocalClock::DaysInMonth(currentYear, currentMonth);
     for (int d = currentDay; d <= lastDay; ++d) {
         dateValue = LocalDateTime{currentYear, currentMonth, d, 0, 0, 0};
         const int dow = dateValue.DayOfWeek();
         const bool weekend = dow == 0 || dow == 6;
-        if (weekend) Log::Error(std::string("===date: ") + LocalDateTime::DayName(dow));
+        if (weekend) Log::Progress(std::string("===date: ") + LocalDateTime::DayName(dow));
         for (const NotiDataConfig& slot : SlotsOfDay(weekend, d == currentDay, hour))
             SendNotification(slot.type, dateValue.WithTime(slot.time, 0, 0));
     }

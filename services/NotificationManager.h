@@ -22,8 +22,6 @@ struct PendingNotification;
 // when the app is opened from a notification.
 class NotificationManager : public Singleton<NotificationManager> {
   public:
-    static constexpr const char* kMonthKey = "monthNoti";
-    static constexpr const char* kYearKey = "YeahNoti";
 
     // Authored.
     NotificationConfig data;

@@ -8,6 +8,7 @@
 #include "platform/LocalClock.h"
 #include "platform/Log.h"
 #include "platform/services/MainThread.h"
+#include "services/ServiceKeys.h"
 
 int RemoteConfigControl::ToWhole(double value) {
     if (std::isnan(value)) return 0;
@@ -19,24 +20,24 @@ int RemoteConfigControl::ToWhole(double value) {
 
 void RemoteConfigControl::LoadData() {
     auto& store = Engine::Current()->store();
-    appOpenAds = store.GetInt(kAppOpenAdsKey, kDefaultAppOpenAds);
-    time_load_startapp = store.GetInt(kTimeLoadStartAppKey, kDefaultTimeLoadStartApp);
-    ads_interval_android = store.GetInt(kAdsIntervalKey, kDefaultAdsInterval);
+    appOpenAds = store.GetInt(ServiceKeys::kAppOpenAds, kDefaultAppOpenAds);
+    time_load_startapp = store.GetInt(ServiceKeys::kTimeLoadStartApp, kDefaultTimeLoadStartApp);
+    ads_interval_android = store.GetInt(ServiceKeys::kAdsIntervalAndroid, kDefaultAdsInterval);
 }
 
 void RemoteConfigControl::SaveData() {
     auto& store = Engine::Current()->store();
-    store.SetInt(kAppOpenAdsKey, appOpenAds);
-    store.SetInt(kTimeLoadStartAppKey, time_load_startapp);
-    store.SetInt(kAdsIntervalKey, ads_interval_android);
+    store.SetInt(ServiceKeys::kAppOpenAds, appOpenAds);
+    store.SetInt(ServiceKeys::kTimeLoadStartApp, time_load_startapp);
+    store.SetInt(ServiceKeys::kAdsIntervalAndroid, ads_interval_android);
 }
 
 void RemoteConfigControl::InitializeRemoteConfig() {
     LoadData();
     if (remoteConfig)
-        remoteConfig->SetDefaults({{kAppOpenAdsKey, appOpenAds},
-                                   {kTimeLoadStartAppKey, time_load_startapp},
-                                   {kAdsIntervalKey, ads_interval_android}});
+        remoteConfig->SetDefaults({{ServiceKeys::kAppOpenAds, appOpenAds},
+                                   {ServiceKeys::kTimeLoadStartApp, time_load_startapp},
+                                   {ServiceKeys::kAdsIntervalAndroid, ads_interval_android}});
     Log::Info("RemoteConfig configured and ready!");
     isRemoteConfigInitialized = true;
     FetchDataAsync();
@@ -95,9 +96,9 @@ void RemoteConfigControl::FetchComplete(FetchTaskStatus task) {
 
 void RemoteConfigControl::ReflectProperties() {
     if (!remoteConfig) return;
-    appOpenAds = ToWhole(remoteConfig->GetDouble(kAppOpenAdsKey));
-    time_load_startapp = ToWhole(remoteConfig->GetDouble(kTimeLoadStartAppKey));
-    ads_interval_android = ToWhole(remoteConfig->GetDouble(kAdsIntervalKey));
+    appOpenAds = ToWhole(remoteConfig->GetDouble(ServiceKeys::kAppOpenAds));
+    time_load_startapp = ToWhole(remoteConfig->GetDouble(ServiceKeys::kTimeLoadStartApp));
+    ads_interval_android = ToWhole(remoteConfig->GetDouble(ServiceKeys::kAdsIntervalAndroid));
     SaveData();
     isDataFetched = true;
 }

@@ -17,9 +17,6 @@ class RemoteConfigControl : public Singleton<RemoteConfigControl, SecondInstance
     static constexpr int kDefaultAppOpenAds = 1;
     static constexpr int kDefaultTimeLoadStartApp = 6;
     static constexpr int kDefaultAdsInterval = 25;
-    static constexpr const char* kAppOpenAdsKey = "appOpenAds";
-    static constexpr const char* kTimeLoadStartAppKey = "time_load_startapp";
-    static constexpr const char* kAdsIntervalKey = "ads_interval_android";
 
     std::shared_ptr<IRemoteConfigService> remoteConfig;
 

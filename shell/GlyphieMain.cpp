@@ -15,6 +15,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "services/PopupLoadInter.h"
+#include "shell/ShellKeys.h"
 
 void GlyphieMain::Awake() {
     // The buttons lie beside the menu's object, not under it, so each binding holds a handle;
@@ -44,8 +45,8 @@ void GlyphieMain::Start() {
     Engine* engine = Engine::Current();
     KeyValueStore& store = engine->store();
     // The drawing area stays locked during the very first visit of the menu only.
-    const bool firstStart = !store.HasKey(kFirstAppKey);
-    if (firstStart) store.SetInt(kFirstAppKey, 0);
+    const bool firstStart = !store.HasKey(ShellKeys::kFirstApp);
+    if (firstStart) store.SetInt(ShellKeys::kFirstApp, 0);
     if (Button* b = btnDrawing.get()) b->interactable = !firstStart;
     if (GameObject* block = objBlock.get()) block->SetActive(firstStart);
 
@@ -66,7 +67,7 @@ void GlyphieMain::PlaySecondTheme() {
 
 void GlyphieMain::PlayStory() {
     KeyValueStore& store = Engine::Current()->store();
-    if (!store.HasKey(kPlayClickKey)) store.SetInt(kPlayClickKey, 0);
+    if (!store.HasKey(ShellKeys::kPlayClick)) store.SetInt(ShellKeys::kPlayClick, 0);
     if (AudioManager* audio = AudioManager::Instance()) audio->PlaySound(AudioType::Click);
     if (GlobalState* g = GlobalState::instance.get()) g->countTimeModeStory = Time::time();
     StartCoroutine(LoadSceneLater("Story", 0.1f));

@@ -44,9 +44,6 @@ class GlyphieMain : public Component {
     // "market://details?id=" + the package identifier.
     std::string StorePageUrl() const;
 
-    static constexpr const char* kFirstAppKey = "first_app";
-    static constexpr const char* kPlayClickKey = "play_click";
-
   private:
     void ShowLoading();
     Routine LoadSceneLater(std::string scene, float delay);

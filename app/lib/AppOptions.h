@@ -24,6 +24,7 @@ struct AppOptions {
     bool monkey = false;  // random play from monkeySeed (soak runs)
     uint64_t monkeySeed = 0;
     bool help = false;
+    bool verbose = false;  // progress markers on the console too
 };
 
 class CommandLine {

@@ -15,7 +15,8 @@ const char* CommandLine::Usage() {
            "               [--settings FILE] [--content-url URL] [--seed N]\n"
            "               [--now 2026-12-16T13:00:00] [--frames N] [--screenshot FILE]\n"
            "               [--window WxH] [--scene NAME] [--from-notification]\n"
-           "               [--monkey SEED]   (headless random play for --frames N)\n";
+           "               [--monkey SEED]   (headless random play for --frames N)\n"
+           "               [--verbose]   (progress lines on the console too)\n";
 }
 
 std::optional<AppOptions> CommandLine::Parse(int argc, const char* const* argv,
@@ -37,6 +38,8 @@ std::optional<AppOptions> CommandLine::Parse(int argc, const char* const* argv,
             o.headless = true;
         } else if (a == "--from-notification") {
             o.fromNotification = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--flow" || a == "--data-dir" || a == "--content" || a == "--settings" ||

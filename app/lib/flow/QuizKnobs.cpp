@@ -10,6 +10,7 @@
 #include "app/lib/FlowRunner.h"
 #include "app/lib/flow/FlowKnobs.h"
 #include "content/DataUser.h"
+#include "content/StoreKeys.h"
 #include "framework/AudioManager.h"
 #include "framework/DataManager.h"
 #include "lessons/BackgroundMusic.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/InputSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "quiz/PopupSetting.h"
+#include "quiz/QuizKeys.h"
 #include "quiz/RatePrompt.h"
 #include "quiz/ScreenInGame.h"
 #include "quiz/ScreenResult.h"
@@ -106,9 +108,9 @@ std::string FinishReward(FlowRunner& runner, const YAML::Node& v) {
 std::string AssertRecord(FlowRunner& runner, const YAML::Node& v) {
     if (!v.IsMap()) return "takes a map of record members";
     KeyValueStore& store = runner.engine().store();
-    if (!store.HasKey("DataUser")) return "no user record is stored";
+    if (!store.HasKey(StoreKeys::kDataUser)) return "no user record is stored";
     std::string why;
-    auto json = DataManager::DecodeStored(store.GetString("DataUser"), &why);
+    auto json = DataManager::DecodeStored(store.GetString(StoreKeys::kDataUser), &why);
     if (!json) return "the stored record cannot be read: " + why;
     for (auto kv : v) {
         const std::string key = kv.first.as<std::string>();
@@ -277,9 +279,9 @@ std::string MedalsKnob(FlowRunner& runner, const YAML::Node& v) {
 std::string RateAskedKnob(FlowRunner& runner, const YAML::Node& v) {
     KeyValueStore& store = runner.engine().store();
     if (v.as<bool>())
-        store.SetInt(RatePrompt::kDoneKey, 0);
+        store.SetInt(StoreKeys::kDoneRate, 0);
     else
-        store.DeleteKey(RatePrompt::kDoneKey);
+        store.DeleteKey(StoreKeys::kDoneRate);
     store.Flush();
     return "";
 }
@@ -287,7 +289,7 @@ std::string RateAskedKnob(FlowRunner& runner, const YAML::Node& v) {
 // `set: {rateShows: N}`: the shows counted so far towards the rate prompt.
 std::string RateShowsKnob(FlowRunner& runner, const YAML::Node& v) {
     KeyValueStore& store = runner.engine().store();
-    store.SetInt(RatePrompt::kShowKey, v.as<int>());
+    store.SetInt(QuizKeys::kShowRate, v.as<int>());
     store.Flush();
     return "";
 }

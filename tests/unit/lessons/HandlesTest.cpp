@@ -76,7 +76,7 @@ class TutorialTest : public EngineFixture {
 TEST_F(TutorialTest, EachHandShowsOncePerInstallation) {
     tutorial->SetListTutorial();
     EXPECT_TRUE(list->activeSelf());
-    EXPECT_EQ(engine->store().GetInt(TutorialHandle::kListKey, -1), 0);
+    EXPECT_EQ(engine->store().GetInt("done_list", -1), 0);
     EXPECT_TRUE(Logged("show"));
     tutorial->HideTutorial();
     tutorial->SetListTutorial();
@@ -92,7 +92,7 @@ TEST_F(TutorialTest, EachHandShowsOncePerInstallation) {
 // The next hand is scheduled: hiding the hands meanwhile does not cancel it.
 TEST_F(TutorialTest, NextHandShowsThreeSecondsLaterEvenIfHiddenMeanwhile) {
     tutorial->SetNextTutorial();
-    EXPECT_TRUE(engine->store().HasKey(TutorialHandle::kNextKey));
+    EXPECT_TRUE(engine->store().HasKey("done_next"));
     engine->StepSeconds(1.0);
     tutorial->HideTutorial();
     EXPECT_FALSE(next->activeSelf());

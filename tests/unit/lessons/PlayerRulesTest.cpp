@@ -45,6 +45,14 @@ TEST_F(PlayerRulesTest, PlaylistKeepsListOrderAndSkipsPlaceholders) {
     EXPECT_EQ(vm->videoAsset, &list);
 }
 
+// A clip unlocked by a reward is marked under its number and starts at once.
+TEST_F(PlayerRulesTest, UnlockedClipIsMarkedAndPlays) {
+    vm->PlayVideoLevel(0);
+    vm->OnUnlockVideo(2);
+    EXPECT_EQ(Stored("video_unlock_2"), 2);
+    EXPECT_EQ(vm->NowPlay, 2);
+}
+
 // Stepping forward from the first clip in each theme: which counters move.
 TEST_F(PlayerRulesTest, CountersFollowTheThemeWhenSteppingForward) {
     struct Case {
@@ -54,43 +62,43 @@ TEST_F(PlayerRulesTest, CountersFollowTheThemeWhenSteppingForward) {
     for (const Case& c : {Case{GameMode::abc_tova, 3, 4, 4}, Case{GameMode::words, 0, -1, 4}}) {
         SCOPED_TRACE(static_cast<int>(c.mode));
         store().DeleteAll();
-        store().SetInt(VideoManager::LevelKey(0), 0);
+        store().SetInt("0_level", 0);
         global().gameMode = c.mode;
         vm->PlayVideoLevel(0);
         for (int i = 0; i < 3; ++i) vm->Next();
         EXPECT_EQ(vm->NowPlay, 3);
-        EXPECT_EQ(Stored(VideoManager::LevelKey(0)), c.level);
-        EXPECT_EQ(Stored(VideoManager::kQuorlCountKey), c.quorl);  // -1: never written
-        EXPECT_EQ(Stored(VideoManager::kWatchedKey), c.watched);
+        EXPECT_EQ(Stored("0_level"), c.level);
+        EXPECT_EQ(Stored("quorl_count"), c.quorl);  // -1: never written
+        EXPECT_EQ(Stored("watched"), c.watched);
         // A choice from the list and a step up to the stored level raise nothing.
         vm->PlayVideoLevel(0);
         vm->Next();
-        EXPECT_EQ(Stored(VideoManager::LevelKey(0)), c.level);
-        EXPECT_FALSE(store().HasKey(VideoManager::kDoneWatchedKey));
+        EXPECT_EQ(Stored("0_level"), c.level);
+        EXPECT_FALSE(store().HasKey("done_watched"));
     }
 }
 
 TEST_F(PlayerRulesTest, LevelOfTheSelectedCollectionIsCreatedAndNeverRaisedOntoTheLastClip) {
-    EXPECT_EQ(Stored(VideoManager::LevelKey(0)), 0);
-    store().SetInt(VideoManager::LevelKey(0), 20);
+    EXPECT_EQ(Stored("0_level"), 0);
+    store().SetInt("0_level", 20);
     vm->PlayVideoLevel(23);
     vm->Next();  // onto 24, the last but one
-    EXPECT_EQ(Stored(VideoManager::LevelKey(0)), 21);
+    EXPECT_EQ(Stored("0_level"), 21);
     vm->Next();  // onto 25, the last
-    EXPECT_EQ(Stored(VideoManager::LevelKey(0)), 21);
+    EXPECT_EQ(Stored("0_level"), 21);
 }
 
 TEST_F(PlayerRulesTest, NextOnTheLastClipDrawsAnyClipAndMarksTheListWatched) {
     global().gameMode = GameMode::words;  // only the "done_watched" raise of quorl_count
     vm->PlayVideoLevel(vm->Count() - 1);
-    EXPECT_FALSE(store().HasKey(VideoManager::kQuorlCountKey));
+    EXPECT_FALSE(store().HasKey("quorl_count"));
     vm->Next();
     EXPECT_GE(vm->NowPlay, 0);
     EXPECT_LT(vm->NowPlay, vm->Count());
-    EXPECT_EQ(Stored(VideoManager::kDoneWatchedKey), 1);
-    EXPECT_EQ(Stored(VideoManager::kQuorlCountKey), 1);
+    EXPECT_EQ(Stored("done_watched"), 1);
+    EXPECT_EQ(Stored("quorl_count"), 1);
     vm->PlayVideoLevel(2);
-    EXPECT_EQ(Stored(VideoManager::kQuorlCountKey), 2);
+    EXPECT_EQ(Stored("quorl_count"), 2);
 }
 
 TEST_F(PlayerRulesTest, OnlyANextFromPositionTenStartsTheFullPass) {
@@ -148,13 +156,13 @@ class RatePromptTest : public PlayerRulesTest {
 
 // At "rate" 2 the first Next offers the rate-us popup once and still steps on.
 TEST_F(RatePromptTest, SecondReturnHomeOffersRatingOnceAndNextStillAdvances) {
-    store().SetInt(VideoManager::kRateKey, 2);
+    store().SetInt("rate", 2);
     vm->PlayVideoLevel(0);
     ASSERT_FALSE(RateShown());
     vm->Next();
     Seconds(0.5);
     EXPECT_TRUE(RateShown());
-    EXPECT_EQ(Stored(VideoManager::kDoneRateKey), 0);
+    EXPECT_EQ(Stored("done_rate"), 0);
     EXPECT_EQ(vm->NowPlay, 1);
     UIManager::Instance()->HidePopup("RateUs");
     Seconds(0.5);
@@ -164,8 +172,8 @@ TEST_F(RatePromptTest, SecondReturnHomeOffersRatingOnceAndNextStillAdvances) {
     EXPECT_FALSE(RateShown());
     EXPECT_EQ(vm->NowPlay, 2);
     // Any other count: a plain Next.
-    store().SetInt(VideoManager::kRateKey, 3);
-    store().DeleteKey(VideoManager::kDoneRateKey);
+    store().SetInt("rate", 3);
+    store().DeleteKey("done_rate");
     vm->Next();
     Seconds(0.5);
     EXPECT_FALSE(RateShown());

@@ -62,7 +62,7 @@ class ServicesFixture : public EngineFixture {
         mediation->onSdkInitialized.Invoke();
     }
 
-    void OpenGate() { engine->store().SetInt(AdsManager::kGateKey, 1); }
+    void OpenGate() { engine->store().SetInt("done_ads", 1); }
 
     // An interstitial shown and closed by the SDK.
     void ShowAndClose(const std::string& position, int* runs) {

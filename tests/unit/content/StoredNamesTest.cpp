@@ -1,0 +1,133 @@
+// Every name that outlives a run: keys of the key-value store and members of the stored user
+// record. Installed apps hold data under these exact spellings, so each is written out here by
+// hand, apart from the constant that names it: a constant whose value changes fails the table,
+// and a class that stops using its constant fails the second test, which reads the store by
+// the literal. (The counters of the clip player, "rate" of the drawing area, "Rate", "monthNoti",
+// "YeahNoti" and "DataUser" are read the same way by the tests of their features.)
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "content/GlobalState.h"
+#include "content/StoreKeys.h"
+#include "content/UserRecordMembers.h"
+#include "framework/DataManager.h"
+#include "lessons/LessonKeys.h"
+#include "lessons/TutorialHandle.h"
+#include "platform/GameObject.h"
+#include "platform/KeyValueStore.h"
+#include "quiz/QuizKeys.h"
+#include "quiz/RatePrompt.h"
+#include "services/AdsManager.h"
+#include "services/RemoteConfigControl.h"
+#include "services/ServiceKeys.h"
+#include "shell/GlyphieMain.h"
+#include "shell/ShellKeys.h"
+#include "unit/support/EngineFixture.h"
+
+namespace {
+
+struct Name {
+    std::string constant;
+    std::string stored;
+};
+
+const Name kStoreKeys[] = {
+    {StoreKeys::kDataUser, "DataUser"},
+    {StoreKeys::kQuorlMix, "quorl_mix"},
+    {StoreKeys::kRate, "rate"},
+    {StoreKeys::kDoneRate, "done_rate"},
+    {ShellKeys::kFirstApp, "first_app"},
+    {ShellKeys::kPlayClick, "play_click"},
+    {LessonKeys::kLevelPattern, "{0}_level"},
+    {LessonKeys::kVideoUnlockPattern, "video_unlock_{0}"},
+    {LessonKeys::kWatched, "watched"},
+    {LessonKeys::kQuorlCount, "quorl_count"},
+    {LessonKeys::kDoneWatched, "done_watched"},
+    {LessonKeys::kDoneList, "done_list"},
+    {LessonKeys::kDoneReplay, "done_replay"},
+    {LessonKeys::kDoneNext, "done_next"},
+    {QuizKeys::kShowRate, "show_rate"},
+    {ServiceKeys::kDoneAds, "done_ads"},
+    {ServiceKeys::kRate, "Rate"},
+    {ServiceKeys::kAdsIntervalAndroid, "ads_interval_android"},
+    {ServiceKeys::kAppOpenAds, "appOpenAds"},
+    {ServiceKeys::kTimeLoadStartApp, "time_load_startapp"},
+    {ServiceKeys::kMonthNoti, "monthNoti"},
+    {ServiceKeys::kYeahNoti, "YeahNoti"},
+};
+
+const Name kRecordMembers[] = {
+    {UserRecordMembers::kStartTimeString, "startTimeString"},
+    {UserRecordMembers::kIsVibrationOn, "isVibrationOn"},
+    {UserRecordMembers::kIsMusicOn, "isMusicOn"},
+    {UserRecordMembers::kIsSoundOn, "isSoundOn"},
+    {UserRecordMembers::kMedal, "medal"},
+    {UserRecordMembers::kUnclearQuestions, "unclearQuestions"},
+    {UserRecordMembers::kClearedQuestions, "clearedQuestions"},
+};
+
+TEST(StoredNames, EachNameIsSpelledAsStored) {
+    std::set<std::string> keys;
+    for (const Name& n : kStoreKeys) {
+        EXPECT_EQ(n.constant, n.stored);
+        EXPECT_TRUE(keys.insert(n.constant).second) << n.constant << " names two things";
+    }
+    std::set<std::string> members;
+    for (const Name& n : kRecordMembers) {
+        EXPECT_EQ(n.constant, n.stored);
+        EXPECT_TRUE(members.insert(n.constant).second) << n.constant << " names two members";
+    }
+    // The patterns as filled in, and where an undecodable user record is set aside.
+    EXPECT_EQ(LessonKeys::Level(3), "3_level");
+    EXPECT_EQ(LessonKeys::VideoUnlock(12), "video_unlock_12");
+    EXPECT_EQ(std::string(StoreKeys::kDataUser) + DataManager::kSetAsideSuffix, "DataUser.corrupt");
+}
+
+class StoredNamesTest : public EngineFixture {
+  protected:
+    KeyValueStore& store() { return engine->store(); }
+    int Stored(const std::string& key) { return store().GetInt(key, -1); }
+};
+
+// The features write their marks under the literal keys.
+TEST_F(StoredNamesTest, FeaturesWriteUnderTheStoredKeys) {
+    GameObject* go = GameObject::Create("Owners");
+    go->AddComponent<GlobalState>();
+    auto* menu = go->AddComponent<GlyphieMain>();
+    auto* hands = go->AddComponent<TutorialHandle>();
+    auto* ads = go->AddComponent<AdsManager>();
+    auto* config = go->AddComponent<RemoteConfigControl>();
+    Frames(1);
+    EXPECT_EQ(Stored("quorl_mix"), 0);
+    EXPECT_EQ(Stored("first_app"), 0);
+
+    menu->PlayStory();
+    EXPECT_EQ(Stored("play_click"), 0);
+
+    hands->SetListTutorial();
+    hands->SetReplayTutorial();
+    hands->SetNextTutorial();
+    EXPECT_EQ(Stored("done_list"), 0);
+    EXPECT_EQ(Stored("done_replay"), 0);
+    EXPECT_EQ(Stored("done_next"), 0);
+
+    // Two counted shows, then the third offers the prompt.
+    for (int i = 0; i < 3; ++i) RatePrompt::OnScreenShown();
+    EXPECT_EQ(Stored("show_rate"), 2);
+    EXPECT_EQ(Stored("done_rate"), 0);
+
+    ads->SetDone();
+    EXPECT_EQ(Stored("done_ads"), 1);
+
+    config->appOpenAds = 0;
+    config->time_load_startapp = 9;
+    config->ads_interval_android = 40;
+    config->SaveData();
+    EXPECT_EQ(Stored("appOpenAds"), 0);
+    EXPECT_EQ(Stored("time_load_startapp"), 9);
+    EXPECT_EQ(Stored("ads_interval_android"), 40);
+}
+
+}  // namespace
