@@ -11,7 +11,6 @@
 #include <thread>
 
 #include "app/lib/App.h"
-#include "lessons/ClipCache.h"
 #include "platform/ContentServer.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
@@ -110,29 +109,11 @@ Monkey::~Monkey() {
     }
 }
 
-bool Monkey::IsProgressLine(const std::string& text, const std::string& dataDir) {
-    static const std::set<std::string> kLines = {
-        "Video has finished playing.", "Video prepare", "On disable called", "Click", "show",
-        "abc_tova", "words", "Cloud services are ready to use",
-        // Master is authored into "Story" and survives scene changes: every later entry into
-        // "Story" brings a second one, which says so and removes itself.
-        "Another instance of Master is already exist! Destroying self..."};
-    if (kLines.count(text)) return true;
-    // "down " with the stored count, or with a record's file name (possibly empty).
-    if (text.rfind("down ", 0) == 0) return true;
-    const std::string index = "index ", has = " has GlyphieClips";
-    if (text.rfind(index, 0) == 0 && text.size() > index.size() + has.size() &&
-        text.compare(text.size() - has.size(), has.size(), has) == 0) {
-        const std::string n = text.substr(index.size(), text.size() - index.size() - has.size());
-        if (n.find_first_not_of("0123456789") == std::string::npos) return true;
-    }
-    if (text.rfind("===date: ", 0) == 0)
-        for (int d = 0; d < 7; ++d)
-            if (text == std::string("===date: ") + LocalDateTime::DayName(d)) return true;
-    // The path of a clip just written to the cache.
-    const std::string folder = dataDir + "/";
-    return !dataDir.empty() && text.rfind(folder, 0) == 0 &&
-           ClipCache::IsSafeName(text.substr(folder.size()));
+bool Monkey::IsProgressLine(const LogLine& line) {
+    // Master is authored into "Story" and survives scene changes: every later entry into
+    // "Story" brings a second one, which says so and removes itself.
+    return line.marker ||
+           line.text == "Another instance of Master is already exist! Destroying self...";
 }
 
 Engine& Monkey::engine() {
@@ -220,7 +201,7 @@ void Monkey::ScanLog() {
     const auto lines = Log::MemorySince(logPos_);
     logPos_ += lines.size();
     for (const auto& line : lines)
-        if (line.level == LogLevel::Error && !IsProgressLine(line.text, dataDir_)) {
+        if (line.level == LogLevel::Error && !IsProgressLine(line)) {
             Fail("unexpected error-level log line in " + SceneName() + ": \"" + line.text + "\"");
             return;
         }

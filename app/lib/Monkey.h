@@ -16,6 +16,7 @@ class App;
 class ContentServer;
 class Engine;
 class GameObject;
+struct LogLine;
 
 // Random play for soak runs (`glyphie --headless --monkey SEED --frames N`). From its seed it
 // taps controls and random points, mashes buttons, drags, presses the back key, sends the app
@@ -35,10 +36,9 @@ class Monkey {
     // 0 when the whole run passed.
     int Run();
 
-    // The lines the app writes at error level as plain progress: the player's diagnostic
-    // lines, the written cache path, the download passes' names, the list hint, the services'
-    // start-up line and the notification planner's weekend line.
-    static bool IsProgressLine(const std::string& text, const std::string& dataDir);
+    // Error-level lines of normal play: the app's progress markers, and the duplicate Master
+    // of a later entry into "Story".
+    static bool IsProgressLine(const LogLine& line);
     // Active, visible controls that a touch at their centre reaches.
     static std::vector<GameObject*> TappableControls(Engine& engine);
     // Some control takes a touch somewhere: one of the above, or a grid of points over the

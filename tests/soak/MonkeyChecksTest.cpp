@@ -19,43 +19,53 @@
 
 namespace {
 
-TEST(MonkeyChecks, ProgressLinesAreKnownAndOtherErrorsAreNot) {
-    const std::string dir = "/data/glyphie";
+TEST(MonkeyChecks, ProgressLinesAreMarkersAndOtherErrorsAreNot) {
     struct Case {
-        std::string line;
+        LogLine line;
         bool progress;
     } const cases[] = {
-        {"Video has finished playing.", true},
-        {"Video prepare", true},
-        {"On disable called", true},
-        {"Click", true},
-        {"show", true},
-        {"words", true},
-        {"abc_tova", true},
-        {"down 3", true},
-        {"down letter_f.mp4", true},
-        {"down ", true},
-        {"index 4 has GlyphieClips", true},
-        {"Cloud services are ready to use", true},
-        {"===date: Saturday", true},
-        {"Another instance of Master is already exist! Destroying self...", true},
-        {"/data/glyphie/letter_f.mp4", true},
-        // Faults, and look-alikes of progress lines.
-        {"/data/glyphie/../prefs.json", false},
-        {"/data/glyphie/", false},
-        {"/elsewhere/letter_f.mp4", false},
-        {"index x has GlyphieClips", false},
-        {"===date: Someday", false},
-        {"Another instance of AudioManager is already exist! Destroying self...", false},
-        {"Clip letter_f.mp4 could not be cached: cannot create", false},
-        {"VideoPlayer: cannot play /data/glyphie/letter_f.mp4: not a video", false},
-        {"[Exception]bad_function_call", false},
-        {"KeyValueStore: flush failed: no space", false},
-        {"Video prepared", false},
-        {"", false},
+        {{LogLevel::Error, "Video prepare", true}, true},
+        {{LogLevel::Error, "/data/glyphie/letter_f.mp4", true}, true},
+        {{LogLevel::Error, "Another instance of Master is already exist! Destroying self..."},
+         true},
+        // Faults, and the same texts written as plain errors.
+        {{LogLevel::Error, "Video prepare"}, false},
+        {{LogLevel::Error, "Another instance of AudioManager is already exist! Destroying self..."},
+         false},
+        {{LogLevel::Error, "Clip letter_f.mp4 could not be cached: cannot create"}, false},
+        {{LogLevel::Error, "[Exception]bad_function_call"}, false},
+        {{LogLevel::Error, ""}, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Monkey::IsProgressLine(c.line, dir), c.progress) << c.line;
+        EXPECT_EQ(Monkey::IsProgressLine(c.line), c.progress) << c.line.text;
+}
+
+// Every error line of a lesson's normal start is a marker: the monkey's judgement rests on the
+// app flagging them.
+TEST(MonkeyChecks, TheAppWritesItsProgressLinesAsMarkers) {
+    Log::SetStderr(false);
+    TempDir dir;
+    AppOptions o;
+    o.headless = true;
+    o.dataDir = dir.Path();
+    o.content = std::string(GLYPHIE_SOURCE_DIR) + "/assets";
+    o.seed = 1;
+    o.seedGiven = true;
+    App app(o);
+    const size_t from = Log::MemorySize();
+    std::string error;
+    ASSERT_TRUE(app.Start(&error)) << error;
+    app.engine().StepSeconds(8);
+    size_t markers = 0;
+    for (const LogLine& line : Log::MemorySince(from)) {
+        if (line.level == LogLevel::Error) {
+            EXPECT_TRUE(line.marker) << line.text;
+        }
+        markers += line.marker;
+    }
+    EXPECT_GT(markers, 0u);
+    app.Quit();
+    Log::SetStderr(true);
 }
 
 // The quiz home screen of "Story" offers its buttons; a screen covered by something that takes
