@@ -6,9 +6,15 @@
 // "YeahNoti" and "DataUser" are read the same way by the tests of their features.)
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "content/ContentPack.h"
 #include "content/GlobalState.h"
 #include "content/StoreKeys.h"
 #include "content/UserRecordMembers.h"
@@ -131,3 +137,49 @@ TEST_F(StoredNamesTest, FeaturesWriteUnderTheStoredKeys) {
 }
 
 }  // namespace
+
+// The members of content.json are spelled in one place, the pack's reader, and each one it
+// needs is required: a reader that asked for a misspelled member would refuse the shipped pack.
+// So: removing any member of the shipped pack (the first record of each list) makes the reader
+// fail naming it; only "videoItems" is optional, and the reader must still take it.
+TEST(StoredNames, TheReaderNeedsEveryMemberOfTheShippedPack) {
+    const std::string assets = std::string(GLYPHIE_SOURCE_DIR) + "/assets";
+    std::ifstream in(assets + "/content.json");
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const auto shipped = nlohmann::ordered_json::parse(text);
+    std::string error;
+    auto pack = ContentPack::Parse(text, assets, &error);
+    ASSERT_TRUE(pack) << error;
+    EXPECT_EQ(pack->videoItems.size(), shipped.at("videoItems").size());
+
+    // Objects whose member names are data (file names), not names the reader asks for.
+    const std::set<std::string> keyedByData = {"/media", "/server/files", "/notificationIcons"};
+    std::vector<nlohmann::ordered_json::json_pointer> members;
+    std::function<void(const nlohmann::ordered_json&, const nlohmann::ordered_json::json_pointer&)>
+        walk =
+            [&](const nlohmann::ordered_json& v, const nlohmann::ordered_json::json_pointer& at) {
+                if (v.is_array() && !v.empty()) walk(v[0], at / 0);
+                if (!v.is_object() || keyedByData.count(at.to_string())) return;
+                for (auto it = v.begin(); it != v.end(); ++it) {
+                    members.push_back(at / it.key());
+                    walk(it.value(), at / it.key());
+                }
+            };
+    walk(shipped, nlohmann::ordered_json::json_pointer());
+    ASSERT_GT(members.size(), 50u);
+    // Labels for authors beside the numbers the app reads.
+    const std::set<std::string> unread = {"audioTypeName", "notiTypeName"};
+    for (const auto& member : members) {
+        if (member.to_string() == "/videoItems") continue;
+        auto without = shipped;
+        without[member.parent_pointer()].erase(member.back());
+        std::string why;
+        const bool read = ContentPack::Parse(without.dump(), assets, &why) != nullptr;
+        if (unread.count(member.back())) {
+            EXPECT_TRUE(read) << member.to_string() << ": " << why;
+            continue;
+        }
+        EXPECT_FALSE(read) << member.to_string();
+        EXPECT_NE(why.find(member.back()), std::string::npos) << member.to_string() << ": " << why;
+    }
+}
