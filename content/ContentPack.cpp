@@ -4,10 +4,12 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "content/ContentMembers.h"
 #include "platform/Files.h"
 
 namespace {
 using Json = nlohmann::json;
+namespace M = ContentMembers;
 
 // Internal to the loader: the first fault found, already worded with its member path.
 struct LoadError : std::runtime_error {
@@ -100,22 +102,22 @@ Color ToColor(const Json& v, const std::string& where) {
 MediaInfo ToMedia(const Json& v, const std::string& where) {
     MediaInfo m;
     if (!v.is_object()) Fail(where, "must be an object");
-    m.kind = String(v, where, "kind");
+    m.kind = String(v, where, M::kKind);
     if (m.kind != "picture" && m.kind != "sound" && m.kind != "video")
-        Fail(Join(where, "kind"),
+        Fail(Join(where, M::kKind),
              "must be \"picture\", \"sound\" or \"video\", not \"" + m.kind + "\"");
-    const Json& bytes = Member(v, where, "bytes");
+    const Json& bytes = Member(v, where, M::kBytes);
     if (!bytes.is_number_integer() || (!bytes.is_number_unsigned() && bytes.get<long long>() < 0))
-        Fail(Join(where, "bytes"), "must be a whole number of bytes");
+        Fail(Join(where, M::kBytes), "must be a whole number of bytes");
     m.bytes = bytes.get<long long>();
     if (m.kind != "sound") {
-        m.width = Int(v, where, "width");
-        m.height = Int(v, where, "height");
+        m.width = Int(v, where, M::kWidth);
+        m.height = Int(v, where, M::kHeight);
     }
-    if (m.kind != "picture") m.length = Number(v, where, "length");
+    if (m.kind != "picture") m.length = Number(v, where, M::kLength);
     if (m.kind == "sound") {
-        m.sampleRate = Int(v, where, "sampleRate");
-        m.channels = Int(v, where, "channels");
+        m.sampleRate = Int(v, where, M::kSampleRate);
+        m.channels = Int(v, where, M::kChannels);
     }
     return m;
 }
@@ -156,9 +158,9 @@ class Reader {
 
     void Read(const Json& root) {
         if (!root.is_object()) Fail("(top level)", "must be an object");
-        if (String(root, "", "format") != "glyphie-content")
-            Fail("format", "must be \"glyphie-content\"");
-        if (Int(root, "", "version") != 1) Fail("version", "must be 1");
+        if (String(root, "", M::kFormat) != "glyphie-content")
+            Fail(M::kFormat, "must be \"glyphie-content\"");
+        if (Int(root, "", M::kVersion) != 1) Fail(M::kVersion, "must be 1");
         ReadMedia(root);
         ReadVideos(root);
         ReadQuestions(root);
@@ -171,164 +173,174 @@ class Reader {
 
   private:
     void ReadMedia(const Json& root) {
-        const Json& media = Object(root, "", "media");
+        const Json& media = Object(root, "", M::kMedia);
         for (auto it = media.begin(); it != media.end(); ++it)
-            pack_.media[it.key()] = ToMedia(it.value(), "media[\"" + it.key() + "\"]");
-        const Json& server = Object(root, "", "server");
-        pack_.server.folder = String(server, "server", "folder");
-        pack_.server.remoteConfig = String(server, "server", "remoteConfig");
-        const Json& files = Object(server, "server", "files");
+            pack_.media[it.key()] =
+                ToMedia(it.value(), std::string(M::kMedia) + "[\"" + it.key() + "\"]");
+        const Json& server = Object(root, "", M::kServer);
+        pack_.server.folder = String(server, M::kServer, M::kFolder);
+        pack_.server.remoteConfig = String(server, M::kServer, M::kRemoteConfig);
+        const Json& files = Object(server, M::kServer, M::kFiles);
         for (auto it = files.begin(); it != files.end(); ++it)
             pack_.server.files[it.key()] =
-                ToMedia(it.value(), "server.files[\"" + it.key() + "\"]");
+                ToMedia(it.value(), Join(M::kServer, M::kFiles) + "[\"" + it.key() + "\"]");
     }
 
     void ReadVideos(const Json& root) {
-        const std::string path = "videoAsset.dataList";
-        const Json& list = Array(Object(root, "", "videoAsset"), "videoAsset", "dataList");
+        const std::string path = Join(M::kVideoAsset, M::kDataList);
+        const Json& list = Array(Object(root, "", M::kVideoAsset), M::kVideoAsset, M::kDataList);
         pack_.videoAsset = std::make_shared<VideoAsset>();
         for (size_t i = 0; i < list.size(); ++i) {
             const std::string at = At(path, i);
             const Json& r = list[i];
             VideoData v;
-            v.index = Int(r, at, "index");
-            v.coverImage = Picture(Member(r, at, "coverImage"), Join(at, "coverImage"));
-            v.GlyphieClips = Video(Member(r, at, "GlyphieClips"), Join(at, "GlyphieClips"));
-            v.SoundClip = Sound(Member(r, at, "SoundClip"), Join(at, "SoundClip"));
-            v.youtubeURL = String(r, at, "youtubeURL");
+            v.index = Int(r, at, M::kIndex);
+            v.coverImage = Picture(Member(r, at, M::kCoverImage), Join(at, M::kCoverImage));
+            v.GlyphieClips = Video(Member(r, at, M::kGlyphieClips), Join(at, M::kGlyphieClips));
+            v.SoundClip = Sound(Member(r, at, M::kSoundClip), Join(at, M::kSoundClip));
+            v.youtubeURL = String(r, at, M::kYoutubeURL);
             pack_.videoAsset->dataList.push_back(std::move(v));
         }
     }
 
     void ReadQuestions(const Json& root) {
-        const std::string path = "questionAsset.dataList";
-        const Json& list = Array(Object(root, "", "questionAsset"), "questionAsset", "dataList");
+        const std::string path = Join(M::kQuestionAsset, M::kDataList);
+        const Json& list =
+            Array(Object(root, "", M::kQuestionAsset), M::kQuestionAsset, M::kDataList);
         pack_.questionAsset = std::make_shared<QuestionAsset>();
         for (size_t i = 0; i < list.size(); ++i) {
             const std::string at = At(path, i);
             pack_.questionAsset->dataList.push_back(
-                {Int(list[i], at, "index"), Int(list[i], at, "videoIndex")});
+                {Int(list[i], at, M::kIndex), Int(list[i], at, M::kVideoIndex)});
         }
     }
 
     void ReadLeaderboard(const Json& root) {
-        const std::string path = "leaderboardAsset.dataList";
+        const std::string path = Join(M::kLeaderboardAsset, M::kDataList);
         const Json& list =
-            Array(Object(root, "", "leaderboardAsset"), "leaderboardAsset", "dataList");
+            Array(Object(root, "", M::kLeaderboardAsset), M::kLeaderboardAsset, M::kDataList);
         pack_.leaderboardAsset = std::make_shared<LeaderboardAsset>();
         for (size_t i = 0; i < list.size(); ++i) {
             const std::string at = At(path, i);
-            pack_.leaderboardAsset->dataList.push_back({Int(list[i], at, "index"),
-                                                        String(list[i], at, "Name"),
-                                                        Int(list[i], at, "medal")});
+            pack_.leaderboardAsset->dataList.push_back({Int(list[i], at, M::kIndex),
+                                                        String(list[i], at, M::kName),
+                                                        Int(list[i], at, M::kMedal)});
         }
     }
 
     void ReadAudio(const Json& root) {
-        const std::string path = "audioAsset.audioDataSet";
-        const Json& list = Array(Object(root, "", "audioAsset"), "audioAsset", "audioDataSet");
+        const std::string path = Join(M::kAudioAsset, M::kAudioDataSet);
+        const Json& list =
+            Array(Object(root, "", M::kAudioAsset), M::kAudioAsset, M::kAudioDataSet);
         pack_.audioAsset = std::make_shared<AudioAsset>();
         for (size_t i = 0; i < list.size(); ++i) {
             const std::string at = At(path, i);
-            int type = Int(list[i], at, "audioType");
+            int type = Int(list[i], at, M::kAudioType);
             if (type < 1 || type > 5)
-                Fail(Join(at, "audioType"), std::to_string(type) + " is not a sound type (1..5)");
+                Fail(Join(at, M::kAudioType), std::to_string(type) + " is not a sound type (1..5)");
             pack_.audioAsset->audioDataSet.emplace_back(
                 static_cast<AudioType>(type),
-                Sound(Member(list[i], at, "audioClip"), Join(at, "audioClip")));
+                Sound(Member(list[i], at, M::kAudioClip), Join(at, M::kAudioClip)));
         }
     }
 
     void ReadLists(const Json& root) {
-        const Json& songs = Array(Object(root, "", "backgroundMusic"), "backgroundMusic", "Song");
+        const Json& songs =
+            Array(Object(root, "", M::kBackgroundMusic), M::kBackgroundMusic, M::kSong);
         for (size_t i = 0; i < songs.size(); ++i)
-            pack_.backgroundMusic.push_back(Sound(songs[i], At("backgroundMusic.Song", i)));
-        const Json& glyphies = Array(Object(root, "", "glyphieMain"), "glyphieMain", "Glyphies");
+            pack_.backgroundMusic.push_back(
+                Sound(songs[i], At(Join(M::kBackgroundMusic, M::kSong), i)));
+        const Json& glyphies =
+            Array(Object(root, "", M::kGlyphieMain), M::kGlyphieMain, M::kGlyphies);
         for (size_t i = 0; i < glyphies.size(); ++i)
-            pack_.glyphies.push_back(Picture(glyphies[i], At("glyphieMain.Glyphies", i)));
+            pack_.glyphies.push_back(
+                Picture(glyphies[i], At(Join(M::kGlyphieMain, M::kGlyphies), i)));
 
-        const Json& anim = Object(root, "", "textAnim");
-        const Json& contents = Array(anim, "textAnim", "_contents");
+        const Json& anim = Object(root, "", M::kTextAnim);
+        const Json& contents = Array(anim, M::kTextAnim, M::kContents);
         for (size_t i = 0; i < contents.size(); ++i)
-            pack_.textAnim._contents.push_back(ToString(contents[i], At("textAnim._contents", i)));
+            pack_.textAnim._contents.push_back(
+                ToString(contents[i], At(Join(M::kTextAnim, M::kContents), i)));
         pack_.textAnim._timeInterval =
-            static_cast<float>(Number(anim, "textAnim", "_timeInterval"));
+            static_cast<float>(Number(anim, M::kTextAnim, M::kTimeInterval));
 
         // Optional: the collection tiles.
-        if (root.contains("videoItems")) {
-            const Json& items = Array(root, "", "videoItems");
+        if (root.contains(M::kVideoItems)) {
+            const Json& items = Array(root, "", M::kVideoItems);
             for (size_t i = 0; i < items.size(); ++i)
-                pack_.videoItems.push_back(Int(items[i], At("videoItems", i), "videoIndex"));
+                pack_.videoItems.push_back(Int(items[i], At(M::kVideoItems, i), M::kVideoIndex));
         }
 
-        const Json& game = Object(root, "", "screenInGame");
+        const Json& game = Object(root, "", M::kScreenInGame);
         pack_.screenInGame.answerTime =
-            static_cast<float>(Number(game, "screenInGame", "answerTime"));
-        pack_.screenInGame.answerButtons = Int(game, "screenInGame", "answerButtons");
+            static_cast<float>(Number(game, M::kScreenInGame, M::kAnswerTime));
+        pack_.screenInGame.answerButtons = Int(game, M::kScreenInGame, M::kAnswerButtons);
 
-        const std::string lb = "popupLeaderboard";
+        const std::string lb = M::kPopupLeaderboard;
         const Json& board = Object(root, "", lb);
-        const Json& icons = Array(board, lb, "specialRankIcon");
+        const Json& icons = Array(board, lb, M::kSpecialRankIcon);
         for (size_t i = 0; i < icons.size(); ++i)
             pack_.popupLeaderboard.specialRankIcon.push_back(
-                Picture(icons[i], At(lb + ".specialRankIcon", i)));
-        const Json& colors = Array(board, lb, "specialRankColor");
+                Picture(icons[i], At(Join(lb, M::kSpecialRankIcon), i)));
+        const Json& colors = Array(board, lb, M::kSpecialRankColor);
         for (size_t i = 0; i < colors.size(); ++i)
             pack_.popupLeaderboard.specialRankColor.push_back(
-                ToColor(colors[i], At(lb + ".specialRankColor", i)));
+                ToColor(colors[i], At(Join(lb, M::kSpecialRankColor), i)));
         pack_.popupLeaderboard.colorNormal =
-            ToColor(Member(board, lb, "colorNormal"), lb + ".colorNormal");
+            ToColor(Member(board, lb, M::kColorNormal), Join(lb, M::kColorNormal));
     }
 
     void ReadNotifications(const Json& root) {
-        const std::string path = "notificationConfig.dataList";
+        const std::string path = Join(M::kNotificationConfig, M::kDataList);
         const Json& list =
-            Array(Object(root, "", "notificationConfig"), "notificationConfig", "dataList");
+            Array(Object(root, "", M::kNotificationConfig), M::kNotificationConfig, M::kDataList);
         for (size_t i = 0; i < list.size(); ++i) {
             const std::string at = At(path, i);
             const Json& r = list[i];
             NotiData n;
-            n.channelID = String(r, at, "channelID");
-            n.channelName = String(r, at, "channelName");
-            n.channelDes = String(r, at, "channelDes");
-            n.canShowBadge = Bool(r, at, "canShowBadge");
-            n.canBypassDnd = Bool(r, at, "canBypassDnd");
-            n.enableLights = Bool(r, at, "enableLights");
-            n.enableVibration = Bool(r, at, "enableVibration");
-            const Json& pattern = Array(r, at, "virationPattern");
+            n.channelID = String(r, at, M::kChannelID);
+            n.channelName = String(r, at, M::kChannelName);
+            n.channelDes = String(r, at, M::kChannelDes);
+            n.canShowBadge = Bool(r, at, M::kCanShowBadge);
+            n.canBypassDnd = Bool(r, at, M::kCanBypassDnd);
+            n.enableLights = Bool(r, at, M::kEnableLights);
+            n.enableVibration = Bool(r, at, M::kEnableVibration);
+            const Json& pattern = Array(r, at, M::kVirationPattern);
             for (size_t k = 0; k < pattern.size(); ++k) {
                 if (!pattern[k].is_number_integer())
-                    Fail(At(Join(at, "virationPattern"), k), "must be an integer");
+                    Fail(At(Join(at, M::kVirationPattern), k), "must be an integer");
                 n.virationPattern.push_back(pattern[k].get<int64_t>());
             }
-            n.explicitID = Int(r, at, "explicitID");
-            n.title = String(r, at, "title");
-            n.content = String(r, at, "content");
-            n.group = String(r, at, "group");
-            n.smallIconName = String(r, at, "smallIconName");
-            n.largeIconName = String(r, at, "largeIconName");
-            n.notiType = Int(r, at, "notiType");
+            n.explicitID = Int(r, at, M::kExplicitID);
+            n.title = String(r, at, M::kTitle);
+            n.content = String(r, at, M::kContent);
+            n.group = String(r, at, M::kGroup);
+            n.smallIconName = String(r, at, M::kSmallIconName);
+            n.largeIconName = String(r, at, M::kLargeIconName);
+            n.notiType = Int(r, at, M::kNotiType);
             pack_.notificationConfig.push_back(std::move(n));
         }
-        const Json& texts = Array(root, "", "notificationContents");
+        const Json& texts = Array(root, "", M::kNotificationContents);
         for (size_t i = 0; i < texts.size(); ++i)
-            pack_.notificationContents.push_back(ToString(texts[i], At("notificationContents", i)));
-        const Json& icons = Object(root, "", "notificationIcons");
+            pack_.notificationContents.push_back(
+                ToString(texts[i], At(M::kNotificationContents, i)));
+        const Json& icons = Object(root, "", M::kNotificationIcons);
         for (auto it = icons.begin(); it != icons.end(); ++it)
             pack_.notificationIcons[it.key()] =
-                Picture(it.value(), "notificationIcons." + it.key());
+                Picture(it.value(), Join(M::kNotificationIcons, it.key()));
     }
 
     void ReadLetters(const Json& root) {
-        const Json& list = Array(root, "", "letters");
+        const Json& list = Array(root, "", M::kLetters);
         for (size_t i = 0; i < list.size(); ++i) {
-            const std::string at = At("letters", i);
+            const std::string at = At(M::kLetters, i);
             LetterData l;
-            l.letter = String(list[i], at, "letter");
-            l.word = String(list[i], at, "word");
-            l.videoIndex = Int(list[i], at, "videoIndex");
-            l.color = ToColor(Member(list[i], at, "color"), Join(at, "color"));
-            l.drawingPage = Picture(Member(list[i], at, "drawingPage"), Join(at, "drawingPage"));
+            l.letter = String(list[i], at, M::kLetter);
+            l.word = String(list[i], at, M::kWord);
+            l.videoIndex = Int(list[i], at, M::kVideoIndex);
+            l.color = ToColor(Member(list[i], at, M::kColor), Join(at, M::kColor));
+            l.drawingPage =
+                Picture(Member(list[i], at, M::kDrawingPage), Join(at, M::kDrawingPage));
             pack_.letters.push_back(std::move(l));
         }
     }

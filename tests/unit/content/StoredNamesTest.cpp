@@ -1,9 +1,10 @@
-// Every name that outlives a run: keys of the key-value store and members of the stored user
-// record. Installed apps hold data under these exact spellings, so each is written out here by
-// hand, apart from the constant that names it: a constant whose value changes fails the table,
-// and a class that stops using its constant fails the second test, which reads the store by
-// the literal. (The counters of the clip player, "rate" of the drawing area, "Rate", "monthNoti",
-// "YeahNoti" and "DataUser" are read the same way by the tests of their features.)
+// Every name that outlives a run: keys of the key-value store, members of the stored user
+// record and members of content.json. Installed apps and authored packs hold data under these
+// exact spellings, so each is written out here by hand beside the constant that names it: a
+// constant whose value changes fails the table, and a class that stops using its constant fails
+// the tests that read the store, or feed the reader, by the literal. (The clip player's counters,
+// the drawing area's "rate", "Rate", "monthNoti", "YeahNoti" and "DataUser" are read by literal
+// in the tests of their features too.)
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "content/ContentMembers.h"
 #include "content/ContentPack.h"
 #include "content/GlobalState.h"
 #include "content/StoreKeys.h"
@@ -74,6 +76,77 @@ const Name kRecordMembers[] = {
     {UserRecordMembers::kClearedQuestions, "clearedQuestions"},
 };
 
+const Name kContentMembers[] = {
+    {ContentMembers::kFormat, "format"},
+    {ContentMembers::kVersion, "version"},
+    {ContentMembers::kMedia, "media"},
+    {ContentMembers::kServer, "server"},
+    {ContentMembers::kVideoAsset, "videoAsset"},
+    {ContentMembers::kQuestionAsset, "questionAsset"},
+    {ContentMembers::kLeaderboardAsset, "leaderboardAsset"},
+    {ContentMembers::kAudioAsset, "audioAsset"},
+    {ContentMembers::kBackgroundMusic, "backgroundMusic"},
+    {ContentMembers::kGlyphieMain, "glyphieMain"},
+    {ContentMembers::kTextAnim, "textAnim"},
+    {ContentMembers::kVideoItems, "videoItems"},
+    {ContentMembers::kScreenInGame, "screenInGame"},
+    {ContentMembers::kPopupLeaderboard, "popupLeaderboard"},
+    {ContentMembers::kNotificationConfig, "notificationConfig"},
+    {ContentMembers::kNotificationContents, "notificationContents"},
+    {ContentMembers::kNotificationIcons, "notificationIcons"},
+    {ContentMembers::kLetters, "letters"},
+    {ContentMembers::kKind, "kind"},
+    {ContentMembers::kBytes, "bytes"},
+    {ContentMembers::kWidth, "width"},
+    {ContentMembers::kHeight, "height"},
+    {ContentMembers::kLength, "length"},
+    {ContentMembers::kSampleRate, "sampleRate"},
+    {ContentMembers::kChannels, "channels"},
+    {ContentMembers::kFolder, "folder"},
+    {ContentMembers::kRemoteConfig, "remoteConfig"},
+    {ContentMembers::kFiles, "files"},
+    {ContentMembers::kDataList, "dataList"},
+    {ContentMembers::kAudioDataSet, "audioDataSet"},
+    {ContentMembers::kSong, "Song"},
+    {ContentMembers::kGlyphies, "Glyphies"},
+    {ContentMembers::kContents, "_contents"},
+    {ContentMembers::kTimeInterval, "_timeInterval"},
+    {ContentMembers::kIndex, "index"},
+    {ContentMembers::kCoverImage, "coverImage"},
+    {ContentMembers::kGlyphieClips, "GlyphieClips"},
+    {ContentMembers::kSoundClip, "SoundClip"},
+    {ContentMembers::kYoutubeURL, "youtubeURL"},
+    {ContentMembers::kVideoIndex, "videoIndex"},
+    {ContentMembers::kName, "Name"},
+    {ContentMembers::kMedal, "medal"},
+    {ContentMembers::kAudioType, "audioType"},
+    {ContentMembers::kAudioClip, "audioClip"},
+    {ContentMembers::kAnswerTime, "answerTime"},
+    {ContentMembers::kAnswerButtons, "answerButtons"},
+    {ContentMembers::kSpecialRankIcon, "specialRankIcon"},
+    {ContentMembers::kSpecialRankColor, "specialRankColor"},
+    {ContentMembers::kColorNormal, "colorNormal"},
+    {ContentMembers::kChannelID, "channelID"},
+    {ContentMembers::kChannelName, "channelName"},
+    {ContentMembers::kChannelDes, "channelDes"},
+    {ContentMembers::kCanShowBadge, "canShowBadge"},
+    {ContentMembers::kCanBypassDnd, "canBypassDnd"},
+    {ContentMembers::kEnableLights, "enableLights"},
+    {ContentMembers::kEnableVibration, "enableVibration"},
+    {ContentMembers::kVirationPattern, "virationPattern"},
+    {ContentMembers::kExplicitID, "explicitID"},
+    {ContentMembers::kTitle, "title"},
+    {ContentMembers::kContent, "content"},
+    {ContentMembers::kGroup, "group"},
+    {ContentMembers::kSmallIconName, "smallIconName"},
+    {ContentMembers::kLargeIconName, "largeIconName"},
+    {ContentMembers::kNotiType, "notiType"},
+    {ContentMembers::kLetter, "letter"},
+    {ContentMembers::kWord, "word"},
+    {ContentMembers::kColor, "color"},
+    {ContentMembers::kDrawingPage, "drawingPage"},
+};
+
 TEST(StoredNames, EachNameIsSpelledAsStored) {
     std::set<std::string> keys;
     for (const Name& n : kStoreKeys) {
@@ -84,6 +157,12 @@ TEST(StoredNames, EachNameIsSpelledAsStored) {
     for (const Name& n : kRecordMembers) {
         EXPECT_EQ(n.constant, n.stored);
         EXPECT_TRUE(members.insert(n.constant).second) << n.constant << " names two members";
+    }
+    // A name that several records use ("index") has one constant.
+    std::set<std::string> contentConstants;
+    for (const Name& n : kContentMembers) {
+        EXPECT_EQ(n.constant, n.stored);
+        EXPECT_TRUE(contentConstants.insert(n.constant).second) << n.constant;
     }
     // The patterns as filled in, and where an undecodable user record is set aside.
     EXPECT_EQ(LessonKeys::Level(3), "3_level");
