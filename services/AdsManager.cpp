@@ -83,7 +83,7 @@ void AdsManager::Awake() {
     } else {
         Log::Warning("AdsManager: no mediation SDK; no ad will be shown");
     }
-    if (Engine::Current()->store().HasKey(ServiceKeys::kRate)) SetDone();
+    if (Engine::Current()->store().HasKey(ServiceKeys::kRateOpensGate)) SetDone();
 }
 
 void AdsManager::OnDestroy() {

@@ -5,7 +5,7 @@ namespace ServiceKeys {
 // Present once interstitials may be shown at all.
 inline constexpr const char* kDoneAds = "done_ads";
 // Opens the interstitial gate at start-up when present. Not the "rate" counter of the lessons.
-inline constexpr const char* kRate = "Rate";
+inline constexpr const char* kRateOpensGate = "Rate";
 // The remote-configuration values, kept under the same names as the remote keys.
 inline constexpr const char* kAdsIntervalAndroid = "ads_interval_android";
 inline constexpr const char* kAppOpenAds = "appOpenAds";

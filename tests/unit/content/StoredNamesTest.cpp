@@ -58,7 +58,7 @@ const Name kStoreKeys[] = {
     {LessonKeys::kDoneNext, "done_next"},
     {QuizKeys::kShowRate, "show_rate"},
     {ServiceKeys::kDoneAds, "done_ads"},
-    {ServiceKeys::kRate, "Rate"},
+    {ServiceKeys::kRateOpensGate, "Rate"},
     {ServiceKeys::kAdsIntervalAndroid, "ads_interval_android"},
     {ServiceKeys::kAppOpenAds, "appOpenAds"},
     {ServiceKeys::kTimeLoadStartApp, "time_load_startapp"},
