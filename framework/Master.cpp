@@ -21,7 +21,7 @@ Routine Master::I_Initiate() {
     co_await NextFrame();
     // The lookup finds the scene's manager (or makes a stand-by) on the first check.
     while (!UIManager::Instance()) co_await NextFrame();
-    UIManager::Instance()->ShowScreen(std::string(kHomeScreen));
+    UIManager::Instance()->ShowScreen(homeScreen);
     isMasterReady = true;
     Log::SetEnabled(true);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "framework/MonoSingleton.h"
 #include "platform/Ref.h"
 #include "platform/Routine.h"
@@ -17,6 +19,7 @@ class Master : public MonoSingleton<Master> {
     void Initiate() override;
     Routine I_Initiate();
 
-    // The screen the start-up routine opens.
-    static constexpr const char* kHomeScreen = "ScreenHome";
+    // The screen the start-up routine opens, by class name: authored with the scene, since
+    // the framework cannot name a feature's view.
+    std::string homeScreen;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <type_traits>
+
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
@@ -21,8 +23,12 @@ enum class SecondInstance {
 // The framework managers are reached through MonoSingleton's Instance() lookup, a thin spelling
 // over this slot that also finds or creates one; the services' controllers, the global state
 // and the lesson and drawing objects read `instance` directly.
-template <class T, SecondInstance Rule = SecondInstance::DestroysItself>
-class Singleton : public Component {
+// `Base` is the component class it extends: Component, or a contract that another feature
+// sees the instance through.
+template <class T, SecondInstance Rule = SecondInstance::DestroysItself, class Base = Component>
+class Singleton : public Base {
+    static_assert(std::is_base_of_v<Component, Base>);
+
   public:
     static inline Ref<T> instance;
 
@@ -43,7 +49,7 @@ class Singleton : public Component {
         }
         if constexpr (Rule == SecondInstance::DestroysItself) {
             OnSecondInstance();
-            GameObject::Destroy(gameObject());
+            GameObject::Destroy(this->gameObject());
         }
         return false;
     }

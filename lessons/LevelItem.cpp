@@ -3,12 +3,12 @@
 #include "framework/AudioManager.h"
 #include "framework/FrameWorkUtility.h"
 #include "framework/UIManager.h"
-#include "lessons/AdGate.h"
 #include "lessons/PopupLevel.h"
 #include "lessons/VideoManager.h"
 #include "platform/GameObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "services/AdRequests.h"
 
 namespace {
 void Hide(const Ref<GameObject>& go) {
@@ -35,11 +35,11 @@ void LevelItem::SetData(const VideoData* data) {
 void LevelItem::OnItemClick() {
     if (AudioManager* audio = AudioManager::Instance()) audio->PlaySound(AudioType::Click);
     const int index = videoIndex;
-    AdGate::ShowAdUnit(
+    AdRequests::ShowAdUnit(
         [index] {
             if (VideoManager* player = VideoManager::instance.get()) player->PlayVideoLevel(index);
             UIManager* ui = UIManager::Instance();
-            if (auto* level = ui ? dynamic_cast<PopupLevel*>(ui->HidePopup("PopupLevel")) : nullptr)
+            if (PopupLevel* level = ui ? ui->HidePopup<PopupLevel>() : nullptr)
                 level->OnHideHandle();
         },
         "collection_select");

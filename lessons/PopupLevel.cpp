@@ -5,8 +5,6 @@
 #include "content/GlobalState.h"
 #include "content/VideoAsset.h"
 #include "framework/AudioManager.h"
-#include "framework/UIManager.h"
-#include "lessons/AdGate.h"
 #include "lessons/LevelItem.h"
 #include "lessons/LevelNativeAds.h"
 #include "lessons/VideoManager.h"
@@ -14,10 +12,10 @@
 #include "platform/tween/Tween.h"
 #include "platform/tween/TweenUi.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/LayoutRebuilder.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
+#include "services/AdRequests.h"
 
 namespace {
 void PlaceUnder(GameObject* go) {
@@ -49,7 +47,7 @@ void PopupLevel::OnInit() {
 
 void PopupLevel::OnShow() {
     PopupBase::OnShow();
-    AdGate::ShowMRECs();
+    AdRequests::ShowMRECs();
     // Opened before the delayed hand-over: the list is the global state's all the same.
     if (!videoAsset) TakeListFromGlobalState();
     if (content) content->gameObject()->SetActive(false);
@@ -64,7 +62,7 @@ void PopupLevel::OnShow() {
 }
 
 void PopupLevel::OnHide() {
-    AdGate::HideMRECs();
+    AdRequests::HideMRECs();
     Ref<PopupLevel> self(this);
     if (!board) {
         PopupBase::OnHide();
@@ -95,17 +93,22 @@ void PopupLevel::OnHideHandle() {
 void PopupLevel::OnBtnCloseClick() {
     if (AudioManager* audio = AudioManager::Instance()) audio->PlayOnceShot(AudioType::Click);
     Ref<PopupLevel> self(this);
-    AdGate::ShowAdUnit(
+    AdRequests::ShowAdUnit(
         [self] {
-            if (self) self->OnHide();
-            // Over the quiz's gallery the gallery closes too (and stops the clip); over the
-            // plain player the clip stays paused.
-            UIManager* ui = UIManager::Instance();
-            PopupBase* gallery = ui ? ui->GetPopup("PopupGallery") : nullptr;
-            if (gallery && gallery->canvasGroup && gallery->canvasGroup->alpha > 0)
-                ui->HidePopup("PopupGallery");
+            PopupLevel* level = self.get();
+            if (!level) return;
+            level->OnHide();
+            // A frame opened over the player may close with the list; over the plain player
+            // the clip stays paused. Copied: an action may subscribe another.
+            auto actions = level->closedActions_;
+            for (auto& action : actions)
+                if (action) action();
         },
         "close_collection");
+}
+
+void PopupLevel::AddClosedAction(std::function<void()> action) {
+    closedActions_.push_back(std::move(action));
 }
 
 void PopupLevel::BuildOrRefresh() {

@@ -41,8 +41,11 @@ class PopupLevel : public PopupBase {
     void OnHideHandle();
     void OnBtnCloseClick();
     void QuickSnapToFirstIndex();
+    // Runs `action` each time the close button has closed the list.
+    void AddClosedAction(std::function<void()> action);
 
   private:
+    std::vector<std::function<void()>> closedActions_;
     void BuildOrRefresh();
     void TakeListFromGlobalState();
 };

@@ -10,11 +10,12 @@
 #include "framework/AudioManager.h"
 #include "framework/FrameWorkUtility.h"
 #include "framework/UIManager.h"
-#include "lessons/AdGate.h"
 #include "lessons/ClipCache.h"
 #include "lessons/LessonKeys.h"
 #include "lessons/PanelHandle.h"
+#include "lessons/PopupFailed.h"
 #include "lessons/PopupLevel.h"
+#include "lessons/PopupReward.h"
 #include "lessons/TutorialHandle.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -27,6 +28,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/video/VideoPlayer.h"
+#include "services/AdRequests.h"
 
 namespace {
 KeyValueStore& Store() {
@@ -68,7 +70,7 @@ void VideoManager::Awake() {
         videoURL = global->url;
     }
     ResetAnimArrow();
-    UI()->HidePopup("PopupLevel");
+    UI()->HidePopup<PopupLevel>();
 }
 
 void VideoManager::Start() {
@@ -99,7 +101,7 @@ void VideoManager::OnDisable() {
     Log::Progress("On disable called");
 }
 
-// ---- contract of the quiz ----
+// ---- the clip player's contract ----
 
 void VideoManager::PlayVideoLevel(int levelIndex) {
     if (levelIndex < 0 || !videoAsset || !videoAsset->GetData(levelIndex)) {
@@ -137,21 +139,34 @@ void VideoManager::AddEndVideoAction(std::function<void(VideoPlayer*)> action) {
     if (videoPlayer) videoPlayer->AddLoopPointReached(std::move(action));
 }
 
+std::shared_ptr<Texture> VideoManager::ClipTexture() const {
+    const VideoPlayer* player = videoPlayer.get();
+    return player ? player->targetTexture : nullptr;
+}
+
+void VideoManager::ShowLevelList() {
+    UI()->ShowPopup<PopupLevel>();
+}
+
+void VideoManager::AddLevelListClosedAction(std::function<void()> action) {
+    if (PopupLevel* level = UI()->GetPopup<PopupLevel>()) level->AddClosedAction(std::move(action));
+}
+
 // ---- controls ----
 
 void VideoManager::Next() {
     if (videoPlayer) videoPlayer->Stop();
     if (tutorialHandle) tutorialHandle->HideTutorial();
     PopupHandle(true);
-    UI()->HidePopup("PopupFailed");
+    UI()->HidePopup<PopupFailed>();
     PlayClick();
     // The rate-us prompt is offered once, on the first Next after the second return home.
     if (Store().GetInt(StoreKeys::kRate) == 2 && !Store().HasKey(StoreKeys::kDoneRate)) {
-        UI()->ShowPopup("RateUs");
+        AdRequests::ShowRateUs();
         Store().SetInt(StoreKeys::kDoneRate, 0);
     }
     Ref<VideoManager> self(this);
-    AdGate::ShowAdUnit(
+    AdRequests::ShowAdUnit(
         [self] {
             if (self) self->NextHandle();
         },
@@ -214,7 +229,7 @@ void VideoManager::ShowListLevelPopup() {
     if (panelHandle) panelHandle->HidePanel();
     PlayClick();
     PauseVideo();
-    UI()->ShowPopup("PopupLevel");
+    UI()->ShowPopup<PopupLevel>();
 }
 
 void VideoManager::OnVideoClick() {
@@ -251,7 +266,7 @@ void VideoManager::PlayClip(int i) {
         if (ahead && ahead->GlyphieClips.empty()) StartRequestData(videoAsset->dataList);
     }
     if (panelHandle) panelHandle->SetShowPanel();
-    UI()->HidePopup("PopupReward");
+    UI()->HidePopup<PopupReward>();
     OnPlayHandle(i);
     DisableButton(true);
 }
@@ -316,7 +331,7 @@ void VideoManager::OnVideoFinished(VideoPlayer* /*player*/) {
 
 void VideoManager::OnBtnAdsClick() {
     Log::Progress("Click");
-    UI()->HidePopup("PopupReward");
+    UI()->HidePopup<PopupReward>();
     OnPlayHandle(NowPlay);
     DisableButton(true);
     if (panelHandle) panelHandle->SetShowPanel();
@@ -325,9 +340,8 @@ void VideoManager::OnBtnAdsClick() {
 void VideoManager::OnUnlockVideo(int index) {
     Log::Progress(ThemeName(GameModeValue()));
     Store().SetInt(LessonKeys::VideoUnlock(index), index);
-    UI()->HidePopup("PopupReward");
-    if (auto* level = dynamic_cast<PopupLevel*>(UI()->HidePopup("PopupLevel")))
-        level->OnHideHandle();
+    UI()->HidePopup<PopupReward>();
+    if (PopupLevel* level = UI()->HidePopup<PopupLevel>()) level->OnHideHandle();
     NowPlay = index;
     OnPlayHandle(index);
     DisableButton(true);

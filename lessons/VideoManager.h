@@ -7,7 +7,7 @@
 
 #include "content/VideoData.h"
 #include "framework/Singleton.h"
-#include "platform/Component.h"
+#include "lessons/ClipPlayer.h"
 #include "platform/Ref.h"
 #include "platform/Routine.h"
 
@@ -22,10 +22,9 @@ class VideoPlayer;
 struct Sprite;
 
 // The letter-clip player of "Story": playlist, controls, progress counters and the download
-// and cache of clips that are not packaged. The quiz's result screen and gallery use
-// PlayVideoLevel, ReplayVideo, StopVideo and AddEndVideoAction.
+// and cache of clips that are not packaged. Other features see it only as a ClipPlayer.
 // A second controller while the first lives is refused: it stays unregistered.
-class VideoManager : public Singleton<VideoManager, SecondInstance::IsRefused> {
+class VideoManager : public Singleton<VideoManager, SecondInstance::IsRefused, ClipPlayer> {
   public:
     Ref<TutorialHandle> tutorialHandle;
     Ref<PanelHandle> panelHandle;
@@ -55,13 +54,16 @@ class VideoManager : public Singleton<VideoManager, SecondInstance::IsRefused> {
 
     static constexpr float kCoverAfterPrepare = 0.25f;
 
-    // Plays clip `levelIndex` of the playlist from the start.
-    void PlayVideoLevel(int levelIndex);
+    // The clip player's contract.
+    void PlayVideoLevel(int levelIndex) override;
+    void StopVideo() override;
+    void AddEndVideoAction(std::function<void(VideoPlayer*)> action) override;
+    std::shared_ptr<Texture> ClipTexture() const override;
+    void ShowLevelList() override;
+    void AddLevelListClosedAction(std::function<void()> action) override;
+
     // Resumes where the player stands (no rewind, no sound).
     void ReplayVideo();
-    void StopVideo();
-    // Runs `action` on every end of a clip, beside the controller's own handler.
-    void AddEndVideoAction(std::function<void(VideoPlayer*)> action);
 
     // The screen's controls.
     void Next();

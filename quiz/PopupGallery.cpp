@@ -3,19 +3,30 @@
 #include "framework/AudioManager.h"
 #include "framework/FrameWorkUtility.h"
 #include "framework/UIManager.h"
-#include "lessons/VideoManager.h"
-#include "quiz/QuizAds.h"
-
-namespace {
-void ShowLevelList() {
-    UIManager::Instance()->ShowPopup(std::string(PopupGallery::kLevelList));
-}
-}  // namespace
+#include "lessons/ClipPlayer.h"
+#include "platform/ui/CanvasGroup.h"
+#include "services/AdRequests.h"
 
 void PopupGallery::OnInit() {
     PopupBase::OnInit();
     Bind(btnBackToHome, [this] { OnBtnBackToHomeClick(); });
     Bind(btnList, [this] { OnBtnListClick(); });
+    // The player's handlers are never removed, so subscribe once even if set up again.
+    if (ClipPlayer* video = videoManager.get(); video && !subscribed_) {
+        subscribed_ = true;
+        video->AddLevelListClosedAction([self = Ref<PopupGallery>(this)] {
+            if (PopupGallery* gallery = self.get()) gallery->OnLevelListClosed();
+        });
+    }
+}
+
+void PopupGallery::ShowLevelList() {
+    if (ClipPlayer* video = videoManager.get()) video->ShowLevelList();
+}
+
+void PopupGallery::OnLevelListClosed() {
+    // Closing the list closes the gallery over it too (and so stops the clip).
+    if (canvasGroup && canvasGroup->alpha > 0) UIManager::Instance()->HidePopup<PopupGallery>();
 }
 
 void PopupGallery::OnShow() {
@@ -31,17 +42,17 @@ void PopupGallery::OnHide() {
 }
 
 void PopupGallery::StopVideo() {
-    if (VideoManager* video = videoManager.get()) video->StopVideo();
+    if (ClipPlayer* video = videoManager.get()) video->StopVideo();
 }
 
 void PopupGallery::OnBtnBackToHomeClick() {
     AudioManager::PlayClick();
-    QuizAds::Interstitial(
+    AdRequests::ShowAdUnit(
         [self = Ref<PopupGallery>(this)] {
             PopupGallery* gallery = self.get();
             if (!gallery) return;
             gallery->StopVideo();
-            ShowLevelList();
+            gallery->ShowLevelList();
         },
         "back_home");
 }

@@ -5,19 +5,17 @@
 
 class Button;
 class CanvasGroup;
-class VideoManager;
+class ClipPlayer;
 
 // The video gallery: a frame over the lesson player, with the level list opened over it.
 class PopupGallery : public PopupBase {
   public:
     Ref<Button> btnBackToHome;
     Ref<Button> btnList;
-    Ref<VideoManager> videoManager;
+    Ref<ClipPlayer> videoManager;
     // The quiz screens, which lie between the player and this frame: they step aside while
     // the gallery is open so the child sees (and can use) the player.
     Ref<CanvasGroup> screensGroup;
-
-    static constexpr const char* kLevelList = "PopupLevel";
 
     void OnInit() override;
     void OnShow() override;
@@ -28,4 +26,7 @@ class PopupGallery : public PopupBase {
 
   private:
     void StopVideo();
+    void ShowLevelList();
+    void OnLevelListClosed();
+    bool subscribed_ = false;
 };

@@ -14,7 +14,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "quiz/LeaderboardUIItem.h"
-#include "quiz/QuizAds.h"
+#include "services/AdRequests.h"
 
 namespace {
 const LeaderboardAsset* Rivals() {
@@ -41,7 +41,7 @@ void PopupLeaderboard::OnInit() {
 
 void PopupLeaderboard::OnShow() {
     FrameWorkUtility::SetActive(canvasGroup, true, 0);
-    if (!isinGameOpen) QuizAds::ShowMRECs();
+    if (!isinGameOpen) AdRequests::ShowMRECs();
     if (GameObject* c = content.get()) c->SetActive(false);
     RectTransform* rt = board.get();
     if (!rt) return;
@@ -152,7 +152,7 @@ void PopupLeaderboard::CachedLastShownRank() {
 }
 
 void PopupLeaderboard::OnHide() {
-    if (!isinGameOpen) QuizAds::HideMRECs();
+    if (!isinGameOpen) AdRequests::HideMRECs();
     isinGameOpen = false;
     RectTransform* rt = board.get();
     if (!rt) {
@@ -168,7 +168,7 @@ void PopupLeaderboard::OnHide() {
 
 void PopupLeaderboard::OnBtnCloseClick() {
     if (AudioManager* audio = AudioManager::Instance()) audio->PlayOnceShot(AudioType::Click);
-    QuizAds::Interstitial(
+    AdRequests::ShowAdUnit(
         [self = Ref<PopupLeaderboard>(this)] {
             if (PopupLeaderboard* popup = self.get()) popup->OnHide();
         },

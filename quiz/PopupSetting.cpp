@@ -4,15 +4,15 @@
 #include "framework/AudioManager.h"
 #include "framework/DataManager.h"
 #include "framework/FrameWorkUtility.h"
-#include "lessons/BackgroundMusic.h"
+#include "lessons/ClipPlayer.h"
 #include "platform/Engine.h"
 #include "platform/Haptics.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/TweenUi.h"
 #include "platform/ui/RectTransform.h"
-#include "quiz/QuizAds.h"
 #include "quiz/ToggleController.h"
+#include "services/AdRequests.h"
 
 namespace {
 void Draw(const Ref<ToggleController>& toggle, bool isOn) {
@@ -45,9 +45,7 @@ Routine PopupSetting::IELoadUserSetting() {
 void PopupSetting::ApplyMusic(bool isOn) {
     if (AudioManager* audio = AudioManager::Instance()) audio->SetMusic(isOn);
     if (AudioSource* video = videoPlayerSource.get()) video->mute = !isOn;
-    // The lesson music has its own source; a child who turns music off expects silence there too.
-    if (BackgroundMusic* music = BackgroundMusic::instance.get())
-        if (AudioSource* source = music->AudioComponent.get()) source->mute = !isOn;
+    ClipPlayer::SetLessonMusic(isOn);
 }
 
 void PopupSetting::ApplyVibration(bool isOn) {
@@ -94,14 +92,14 @@ void PopupSetting::OnBtnExitClick() {
 
 void PopupSetting::OnShow() {
     PopupBase::OnShow();
-    QuizAds::ShowMRECs();
+    AdRequests::ShowMRECs();
     if (RectTransform* rt = board.get()) PopIn(rt);
 }
 
 void PopupSetting::OnHide() {
     RectTransform* rt = board.get();
     if (rt) Tween::Kill(rt);
-    QuizAds::HideMRECs();
+    AdRequests::HideMRECs();
     if (!rt) {
         PopupBase::OnHide();
         return;

@@ -4,8 +4,6 @@
 // either counts, and the third one opens the rate-us popup, once per install.
 class RatePrompt {
   public:
-    static constexpr const char* kPopup = "RateUs";
-
     // Run on every show of a counting screen.
     static void OnScreenShown();
 };

@@ -5,9 +5,9 @@
 #include "quiz/PopupGallery.h"
 #include "quiz/PopupLeaderboard.h"
 #include "quiz/PopupSetting.h"
-#include "quiz/QuizAds.h"
 #include "quiz/RatePrompt.h"
 #include "quiz/ScreenInGame.h"
+#include "services/AdRequests.h"
 
 void ScreenHome::OnInit() {
     ScreenBase::OnInit();
@@ -20,12 +20,12 @@ void ScreenHome::OnInit() {
 void ScreenHome::OnShow() {
     ScreenBase::OnShow();
     RatePrompt::OnScreenShown();
-    QuizAds::HideMRECs();
+    AdRequests::HideMRECs();
 }
 
 void ScreenHome::OnBtnPlayClick() {
     AudioManager::PlayClick();
-    QuizAds::Interstitial(
+    AdRequests::ShowAdUnit(
         [self = Ref<ScreenHome>(this)] {
             ScreenHome* home = self.get();
             if (!home) return;
@@ -42,12 +42,12 @@ void ScreenHome::OnBtnSettingClick() {
 
 void ScreenHome::OnBtnLeaderboardClick() {
     AudioManager::PlayClick();
-    QuizAds::Interstitial([] { UIManager::Instance()->ShowPopup<PopupLeaderboard>(); },
-                          "leader_board_click");
+    AdRequests::ShowAdUnit([] { UIManager::Instance()->ShowPopup<PopupLeaderboard>(); },
+                           "leader_board_click");
 }
 
 void ScreenHome::OnBtnGalleryClick() {
     AudioManager::PlayClick();
-    QuizAds::Interstitial([] { UIManager::Instance()->ShowPopup<PopupGallery>(); },
-                          "gallery_click");
+    AdRequests::ShowAdUnit([] { UIManager::Instance()->ShowPopup<PopupGallery>(); },
+                           "gallery_click");
 }

@@ -19,11 +19,11 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "quiz/PopupSetting.h"
-#include "quiz/QuizAds.h"
 #include "quiz/RatePrompt.h"
 #include "quiz/ScreenHome.h"
 #include "quiz/ScreenResult.h"
 #include "quiz/SelectionButton.h"
+#include "services/AdRequests.h"
 
 namespace {
 template <class T>
@@ -93,7 +93,7 @@ void ScreenInGame::OnInit() {
 
 void ScreenInGame::OnShow() {
     ScreenBase::OnShow();
-    QuizAds::HideMRECs();
+    AdRequests::HideMRECs();
     LoadNewQuestion();
     RatePrompt::OnScreenShown();
     SetShown(btnPlaySoundAgain, false);
@@ -280,12 +280,14 @@ void ScreenInGame::OnWrongAnswerClick() {
 
 void ScreenInGame::OnBtnFiftyClick() {
     AudioManager::PlayClick();
-    QuizAds::Reward([self = Ref<ScreenInGame>(this)] {
-        ScreenInGame* screen = self.get();
-        if (!screen) return;
-        SetShown(screen->btnFiftyFifty, false);
-        screen->Eliminate2Option();
-    });
+    AdRequests::ShowRewardVideo(
+        [self = Ref<ScreenInGame>(this)] {
+            ScreenInGame* screen = self.get();
+            if (!screen) return;
+            SetShown(screen->btnFiftyFifty, false);
+            screen->Eliminate2Option();
+        },
+        "");
 }
 
 void ScreenInGame::Eliminate2Option() {
@@ -309,26 +311,28 @@ void ScreenInGame::Eliminate2Option() {
 
 void ScreenInGame::OnBtnPlaySoundAgainClick() {
     AudioManager::PlayClick();
-    QuizAds::Reward([self = Ref<ScreenInGame>(this)] {
-        ScreenInGame* screen = self.get();
-        if (!screen) return;
-        screen->StopSource(screen->playingSound);
-        AudioManager* audio = AudioManager::Instance();
-        AudioSource* source = audio ? audio->PlayClipOnceShot(screen->currentSound) : nullptr;
-        screen->playingSound = source ? Ref<AudioSource>(source) : Ref<AudioSource>();
-        screen->isPlayingSoundAgain = true;
-        screen->StartTrackingSound();
-    });
+    AdRequests::ShowRewardVideo(
+        [self = Ref<ScreenInGame>(this)] {
+            ScreenInGame* screen = self.get();
+            if (!screen) return;
+            screen->StopSource(screen->playingSound);
+            AudioManager* audio = AudioManager::Instance();
+            AudioSource* source = audio ? audio->PlayClipOnceShot(screen->currentSound) : nullptr;
+            screen->playingSound = source ? Ref<AudioSource>(source) : Ref<AudioSource>();
+            screen->isPlayingSoundAgain = true;
+            screen->StartTrackingSound();
+        },
+        "");
 }
 
 void ScreenInGame::OnBtnBackToHomeClick() {
     AudioManager::PlayClick();
-    QuizAds::Interstitial(
+    AdRequests::ShowAdUnit(
         [self = Ref<ScreenInGame>(this)] {
             ScreenInGame* screen = self.get();
             if (!screen) return;
             screen->OnHide();
-            QuizAds::SetDone();
+            AdRequests::SetDone();
             UIManager::Instance()->ShowScreen<ScreenHome>();
         },
         "back_home_click");

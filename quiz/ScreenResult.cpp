@@ -6,16 +6,16 @@
 #include "framework/AudioManager.h"
 #include "framework/DataManager.h"
 #include "framework/UIManager.h"
-#include "lessons/VideoManager.h"
+#include "lessons/ClipPlayer.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/TweenUi.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "quiz/PopupLeaderboard.h"
-#include "quiz/QuizAds.h"
 #include "quiz/ScreenHome.h"
 #include "quiz/ScreenInGame.h"
+#include "services/AdRequests.h"
 
 namespace {
 void SetShown(const Ref<GameObject>& go, bool on) {
@@ -45,7 +45,7 @@ void ScreenResult::OnInit() {
     Bind(btnWinBackToHome, [this] { OnBtnBackToHomeClick(); });
     Bind(btnSkipVideo, [this] { OnBtnSkipClick(); });
     // The player's handlers are never removed, so subscribe once even if set up again.
-    if (VideoManager* video = videoManager.get(); video && !subscribed_) {
+    if (ClipPlayer* video = videoManager.get(); video && !subscribed_) {
         subscribed_ = true;
         video->AddEndVideoAction([self = Ref<ScreenResult>(this)](VideoPlayer* p) {
             if (ScreenResult* screen = self.get()) screen->OnVideoEnd(p);
@@ -65,7 +65,7 @@ void ScreenResult::ShowWithWinResult(int gainMedal) {
     winContentShowed = false;
     SetShown(player, true);
     DataUser* user = DataUser::Current();
-    if (VideoManager* video = videoManager.get(); video && user && user->currentVideo)
+    if (ClipPlayer* video = videoManager.get(); video && user && user->currentVideo)
         video->PlayVideoLevel(user->currentVideo->index);
     SetShown(btnSkipVideo, false);
     Tween::DelayedCall(kSkipDelay, [this] { SetShown(btnSkipVideo, true); }).SetTarget(this);
@@ -91,7 +91,7 @@ void ScreenResult::ShowWinContent() {
     Tween::Kill(board);
     board->localScale = {0, 0};
     board->gameObject()->SetActive(true);
-    QuizAds::ShowMRECs();
+    AdRequests::ShowMRECs();
     PopIn(board).OnComplete([this] {
         Text* hidden = txtHiddenText.get();
         if (!hidden) return;
@@ -118,7 +118,7 @@ void ScreenResult::ShowWinContent() {
 }
 
 void ScreenResult::ShowWithLoseResult() {
-    QuizAds::ShowMRECs();
+    AdRequests::ShowMRECs();
     DataUser* user = DataUser::Current();
     const int medal = user && user->DataSave() ? user->DataSave()->medal : 0;
     const int rank = user ? user->GetUserRank() : 1;
@@ -136,11 +136,11 @@ void ScreenResult::ShowWithLoseResult() {
 
 void ScreenResult::StartNewTurn(const char* position) {
     AudioManager::PlayClick();
-    QuizAds::Interstitial(
+    AdRequests::ShowAdUnit(
         [self = Ref<ScreenResult>(this)] {
             ScreenResult* screen = self.get();
             if (!screen) return;
-            QuizAds::SetDone();
+            AdRequests::SetDone();
             screen->OnHide();
             UIManager::Instance()->ShowScreen<ScreenInGame>();
         },
@@ -157,11 +157,11 @@ void ScreenResult::OnBtnPlayAgainClick() {
 
 void ScreenResult::OnBtnBackToHomeClick() {
     AudioManager::PlayClick();
-    QuizAds::Interstitial(
+    AdRequests::ShowAdUnit(
         [self = Ref<ScreenResult>(this)] {
             ScreenResult* screen = self.get();
             if (!screen) return;
-            QuizAds::SetDone();
+            AdRequests::SetDone();
             screen->OnHide();
             UIManager* ui = UIManager::Instance();
             ui->HideScreen<ScreenInGame>();
@@ -172,11 +172,11 @@ void ScreenResult::OnBtnBackToHomeClick() {
 
 void ScreenResult::OnBtnSkipClick() {
     AudioManager::PlayClick();
-    QuizAds::Interstitial(
+    AdRequests::ShowAdUnit(
         [self = Ref<ScreenResult>(this)] {
             ScreenResult* screen = self.get();
             if (!screen) return;
-            if (VideoManager* video = screen->videoManager.get()) video->StopVideo();
+            if (ClipPlayer* video = screen->videoManager.get()) video->StopVideo();
             SetShown(screen->btnSkipVideo, false);
             screen->ShowWinContent();
         },
@@ -184,7 +184,7 @@ void ScreenResult::OnBtnSkipClick() {
 }
 
 void ScreenResult::CloseBoards(const Ref<GameObject>& board) {
-    QuizAds::HideMRECs();
+    AdRequests::HideMRECs();
     const bool lose = board == loseBoard;
     PopOut(RectOf(board)).OnComplete([this, lose] {
         if (lose) SetShown(loseBG, false);

@@ -5,15 +5,15 @@
 #include "platform/Ref.h"
 
 class Button;
+class ClipPlayer;
 class Text;
-class VideoManager;
 class VideoPlayer;
 
 // Closes a quiz turn: after a right answer the letter's clip as a reward, then the win board
 // whose count-up is stored only once it has finished; after a wrong one the lose board.
 class ScreenResult : public ScreenBase {
   public:
-    Ref<VideoManager> videoManager;
+    Ref<ClipPlayer> videoManager;
     Ref<GameObject> winBoard;
     Ref<GameObject> loseBoard;
     Ref<GameObject> player;

@@ -3,7 +3,6 @@
 #include "content/GlobalState.h"
 #include "framework/AudioManager.h"
 #include "framework/FrameWorkUtility.h"
-#include "framework/UIManager.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/KeyValueStore.h"
@@ -14,7 +13,7 @@
 #include "platform/UrlOpener.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
-#include "services/PopupLoadInter.h"
+#include "services/AdRequests.h"
 #include "shell/ShellKeys.h"
 
 void GlyphieMain::Awake() {
@@ -80,13 +79,8 @@ void GlyphieMain::PlayDrawing() {
         if (GlyphieMain* menu = self.get())
             menu->StartCoroutine(menu->LoadSceneLater("Album", 0.1f));
     };
-    UIManager* ui = UIManager::Instance();
-    if (auto* popup = ui ? ui->ShowPopup<PopupLoadInter>() : nullptr) {
-        popup->ShowLoadAds(openAlbum);
-    } else {
-        // A menu without the loading popup still opens the drawing area.
-        openAlbum();
-    }
+    // A menu without the loading popup still opens the drawing area.
+    AdRequests::ShowLoadAds(openAlbum);
 }
 
 std::string GlyphieMain::StorePageUrl() const {

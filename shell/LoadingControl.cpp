@@ -4,7 +4,7 @@
 #include "platform/tween/TweenUi.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
-#include "services/AppOpenAdManager.h"
+#include "services/AdRequests.h"
 
 void LoadingControl::Start() {
     time = 6.f;
@@ -37,18 +37,11 @@ Routine LoadingControl::I_LoadScene(int id) {
     async->allowSceneActivation = false;
     auto load = async;
     co_await FillBar();
-    auto handOver = [load] {
-        if (AppOpenAdManager* ads = AppOpenAdManager::instance.get()) {
-            ads->isStart = false;
-            ads->isFirstOpen = true;
-        }
-        load->allowSceneActivation = true;
-    };
     // Without an app-open controller the menu still opens at the end of the bar.
-    if (AppOpenAdManager* ads = AppOpenAdManager::instance.get())
-        ads->ShowAdIfAvailable(handOver);
-    else
-        handOver();
+    AdRequests::ShowAdIfAvailable([load] {
+        AdRequests::OnLoadingFinished();
+        load->allowSceneActivation = true;
+    });
 }
 
 Routine LoadingControl::I_LoadSceneByName(std::string name) {

@@ -9,6 +9,7 @@
 #include "framework/Master.h"
 #include "framework/Palette.h"
 #include "framework/UIManager.h"
+#include "lessons/PopupFailed.h"
 #include "lessons/VideoManager.h"
 #include "platform/GameObject.h"
 #include "platform/audio/AudioSource.h"
@@ -26,7 +27,6 @@
 #include "platform/video/VideoPlayer.h"
 #include "quiz/ButtonEffect.h"
 #include "quiz/LeaderboardUIItem.h"
-#include "quiz/PopupFailed.h"
 #include "quiz/PopupGallery.h"
 #include "quiz/PopupLeaderboard.h"
 #include "quiz/PopupSetting.h"
@@ -153,7 +153,8 @@ void QuizLayout::Build() {
     BuildSetting();
     BuildFailed();
 
-    GameObject::Create("Master")->AddComponent<Master>();
+    GameObject::Create("Master")->AddComponent<Master>()->homeScreen =
+        BareTypeName(typeid(ScreenHome));
     GameObject::Create("TestShowPopupLevel")->AddComponent<TestShowPopupLevel>();
 }
 

@@ -1,0 +1,60 @@
+#include "services/AdRequests.h"
+
+#include "framework/UIManager.h"
+#include "services/AdsManager.h"
+#include "services/AppOpenAdManager.h"
+#include "services/PopupLoadInter.h"
+#include "services/RateUs.h"
+
+void AdRequests::ShowAdUnit(std::function<void()> actionDone, const std::string& position) {
+    if (AdsManager* ads = AdsManager::instance.get()) {
+        ads->ShowAdUnit(std::move(actionDone), position, {}, false);
+        return;
+    }
+    if (actionDone) actionDone();
+}
+
+void AdRequests::ShowRewardVideo(std::function<void()> actionDone, const std::string& position) {
+    if (AdsManager* ads = AdsManager::instance.get())
+        ads->ShowRewardVideo(std::move(actionDone), position);
+}
+
+void AdRequests::ShowMRECs() {
+    if (AdsManager* ads = AdsManager::instance.get()) ads->ShowMRECs();
+}
+
+void AdRequests::HideMRECs() {
+    if (AdsManager* ads = AdsManager::instance.get()) ads->HideMRECs();
+}
+
+void AdRequests::SetDone() {
+    if (AdsManager* ads = AdsManager::instance.get()) ads->SetDone();
+}
+
+void AdRequests::ShowAdIfAvailable(std::function<void()> actionDone) {
+    if (AppOpenAdManager* ads = AppOpenAdManager::instance.get()) {
+        ads->ShowAdIfAvailable(std::move(actionDone));
+        return;
+    }
+    if (actionDone) actionDone();
+}
+
+void AdRequests::OnLoadingFinished() {
+    if (AppOpenAdManager* ads = AppOpenAdManager::instance.get()) {
+        ads->isStart = false;
+        ads->isFirstOpen = true;
+    }
+}
+
+void AdRequests::ShowLoadAds(std::function<void()> action) {
+    UIManager* ui = UIManager::Instance();
+    if (auto* popup = ui ? ui->ShowPopup<PopupLoadInter>() : nullptr) {
+        popup->ShowLoadAds(std::move(action));
+        return;
+    }
+    if (action) action();
+}
+
+void AdRequests::ShowRateUs() {
+    if (UIManager* ui = UIManager::Instance()) ui->ShowPopup<RateUs>();
+}
