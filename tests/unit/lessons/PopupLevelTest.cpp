@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "framework/UIManager.h"
+#include "lessons/ClipPlayer.h"
 #include "lessons/LevelItem.h"
 #include "lessons/LevelNativeAds.h"
 #include "lessons/PopupLevel.h"
@@ -100,6 +101,26 @@ TEST_F(PopupLevelTest, ChoosingALevelPlaysItAndClosingLeavesTheClipPaused) {
     EXPECT_EQ(Popup()->canvasGroup->alpha, 0.f);
     EXPECT_TRUE(player().isPaused());
     EXPECT_EQ(vm->NowPlay, 2);
+}
+
+// Through the player's contract the list opens, and tells who subscribed when the child has
+// closed it with its close button; a chosen level closes it without that.
+TEST_F(PopupLevelTest, ClosedEventFollowsTheCloseButtonOnly) {
+    ClipPlayer* contract = vm;
+    int closed = 0;
+    contract->AddLevelListClosedAction([&] { ++closed; });
+    contract->ShowLevelList();
+    Seconds(0.4);
+    EXPECT_EQ(Popup()->canvasGroup->alpha, 1.f);
+    Popup()->levelItemsList[2]->OnItemClick();
+    Seconds(0.5);
+    EXPECT_EQ(closed, 0);
+    contract->ShowLevelList();
+    Seconds(0.4);
+    Popup()->OnBtnCloseClick();
+    Seconds(0.5);
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(Popup()->canvasGroup->alpha, 0.f);
 }
 
 }  // namespace
