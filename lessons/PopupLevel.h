@@ -45,7 +45,7 @@ class PopupLevel : public PopupBase {
     void AddClosedAction(std::function<void()> action);
 
   private:
-    std::vector<std::function<void()>> closedActions_;
     void BuildOrRefresh();
     void TakeListFromGlobalState();
+    std::vector<std::function<void()>> closedActions_;
 };
