@@ -46,6 +46,9 @@ PLANTED = [
      'void Planted() { UIManager::Instance()->GetPopup(std::string(kGallery)); }\n',
      'GetPopup(kGallery = "PopupGallery") names quiz/PopupGallery.h '
      '(layer lessons may not reach quiz)'),
+    ("a lookup broken over lines", "lessons/PopupLevel.cpp",
+     'void Planted() {\n    UIManager::Instance()->ShowScreen(\n        "ScreenHome");\n}\n',
+     'ShowScreen("ScreenHome") names quiz/ScreenHome.h (layer lessons may not reach quiz)'),
     ("the shell opens a services view by name", "shell/GlyphieMain.cpp",
      'void Planted() { UIManager::Instance()->ShowPopup("RateUs"); }\n',
      'ShowPopup("RateUs") names services/RateUs.h (layer shell may not reach services; '
