@@ -18,17 +18,16 @@ void PanelHandle::FixedPanel() {
 }
 
 bool PanelHandle::hidePending() const {
-    auto s = pendingHide_.lock();
-    return s && !s->stopped;
+    return pendingHide_.IsRunning();
 }
 
 void PanelHandle::CancelHide() {
-    StopCoroutine(pendingHide_);
-    pendingHide_.reset();
+    pendingHide_.Stop();
+    pendingHide_.Reset();
 }
 
 Routine PanelHandle::HideLater() {
     co_await Wait(kHideDelay);
-    pendingHide_.reset();
+    pendingHide_.Reset();
     HidePanel();
 }

@@ -38,7 +38,7 @@ void TutorialHandle::SetNextTutorial() {
     Show(replayTutorial, false);
     if (Store().HasKey(LessonKeys::kDoneNext)) return;
     Store().SetInt(LessonKeys::kDoneNext, 0);
-    StopCoroutine(showNextRoutine);
+    showNextRoutine.Stop();
     showNextRoutine = StartCoroutine(ShowNext());
 }
 

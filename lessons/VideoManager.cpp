@@ -47,10 +47,6 @@ const char* ThemeName(int mode) {
     return mode == static_cast<int>(GameMode::words) ? "words" : "abc_tova";
 }
 
-bool IsRunning(const RoutineHandle& handle) {
-    auto s = handle.lock();
-    return s && !s->stopped && !s->failed && s->top && !s->top.done();
-}
 }  // namespace
 
 // ---- creation and frames ----
@@ -391,7 +387,7 @@ void VideoManager::LoadVideoAsset(const VideoAsset* videoLoad) {
 // ---- downloads ----
 
 bool VideoManager::IsDownloading() const {
-    return IsRunning(downloadRoutine);
+    return downloadRoutine.IsRunning();
 }
 
 bool VideoManager::HasClipToPlay() const {
@@ -403,9 +399,9 @@ bool VideoManager::HasClipToPlay() const {
 }
 
 void VideoManager::StopSingleClipRoutine() {
-    if (!IsRunning(downloadRoutine)) return;
-    StopCoroutine(downloadRoutine);
-    downloadRoutine.reset();
+    if (!downloadRoutine.IsRunning()) return;
+    downloadRoutine.Stop();
+    downloadRoutine.Reset();
     ShowProgress(false);
 }
 
@@ -415,12 +411,12 @@ void VideoManager::StartDownLoadVideo(int index) {
 }
 
 void VideoManager::StartRequestData(const std::vector<VideoData>& videoDatas) {
-    StopCoroutine(downloadVideoRoutine);
+    downloadVideoRoutine.Stop();
     downloadVideoRoutine = StartCoroutine(RequestVideoData(videoDatas));
 }
 
 void VideoManager::StartDownloadFullVideo(const std::vector<VideoData>& videoDatas) {
-    StopCoroutine(downloadFullRoutine);
+    downloadFullRoutine.Stop();
     downloadFullRoutine = StartCoroutine(DownloadFullVideo(videoDatas));
 }
 

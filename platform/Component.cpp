@@ -41,11 +41,11 @@ RoutineHandle Component::StartCoroutine(Routine routine) {
                      "' is inactive!");
         return {};
     }
-    return e->routines().Start(this, std::move(routine));
+    return RoutineHandle(e->routines().Start(this, std::move(routine)));
 }
 
 void Component::StopCoroutine(const RoutineHandle& handle) {
-    if (auto s = handle.lock()) s->stopped = true;
+    handle.Stop();
 }
 
 void Component::StopAllCoroutines() {

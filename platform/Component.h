@@ -37,6 +37,7 @@ class Component : public Object {
     // Runs the routine at once up to its first wait; the frame loop resumes it later. It ends
     // when this component is destroyed, disabled or its object deactivated.
     RoutineHandle StartCoroutine(Routine routine);
+    // The same as handle.Stop().
     void StopCoroutine(const RoutineHandle& handle);
     void StopAllCoroutines();
 

@@ -136,6 +136,15 @@ static bool OwnerUsable(const RoutineState& s) {
     return go && go->activeInHierarchy();
 }
 
+bool RoutineHandle::IsRunning() const {
+    auto s = state_.lock();
+    return s && !s->stopped && !s->failed && s->top && !s->top.done() && OwnerUsable(*s);
+}
+
+void RoutineHandle::Stop() const {
+    if (auto s = state_.lock()) s->stopped = true;
+}
+
 void RoutineScheduler::Tick() {
     // Routines started during this tick are appended; they already ran their first step and
     // wait at least one frame, so visiting them again now is harmless.

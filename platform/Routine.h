@@ -76,7 +76,24 @@ struct RoutineState {
     ~RoutineState();
 };
 
-using RoutineHandle = std::weak_ptr<RoutineState>;
+// What StartCoroutine hands back: a weak view of one started routine (copies share it).
+// A default handle, or one whose start was refused, reads not running.
+class RoutineHandle {
+  public:
+    RoutineHandle() = default;
+    explicit RoutineHandle(std::weak_ptr<RoutineState> state) : state_(std::move(state)) {}
+
+    // Started and not yet over: not finished, stopped or failed, and its owner neither
+    // destroyed nor on an inactive object.
+    bool IsRunning() const;
+    // Ends the routine where it waits; it is never resumed. Nothing on a handle that is over.
+    void Stop() const;
+    // Forgets the routine without stopping it.
+    void Reset() { state_.reset(); }
+
+  private:
+    std::weak_ptr<RoutineState> state_;
+};
 
 struct WaitAwaiter {
     RoutineWait kind;

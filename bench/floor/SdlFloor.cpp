@@ -10,7 +10,6 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,29 +18,19 @@
 #include <map>
 #include <sstream>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "platform/ProcessStats.h"
+#include "platform/desktop/DrawCommand.h"
+#include "platform/desktop/DrawReplay.h"
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
-
-enum class Kind { Clip, Picture, Raw, Text };
-
+// One command of the list with the texture made for it at load.
 struct Draw {
-    Kind kind;
+    DrawCommand command;
     SDL_Texture* texture = nullptr;
-    SDL_Rect clip{};
-    SDL_FRect dst{};
-    SDL_Color color{};
-    int fillMethod = 0, fillOrigin = 0;  // 0 none, 1 horizontal, 2 vertical, 3 radial
-    float amount = 1;
-    bool preserveAspect = false;
-    int flip = 0;
-    float scaleX = 1, scaleY = 1;
-    int align = 1;
+    int width = 0, height = 0;  // of the texture
 };
 
 class Floor {
@@ -55,8 +44,7 @@ class Floor {
   private:
     SDL_Texture* Picture(const std::string& path);
     SDL_Texture* TextTexture(const std::string& text, int px, int wrap, int align);
-    void DrawPicture(const Draw& d);
-    void DrawRadial(SDL_Texture* tex, const SDL_FRect& dst, SDL_Color c, float amount, int origin);
+    SDL_Texture* VideoTexture(int w, int h);
 
     std::string content_, font_;
     std::map<std::string, SDL_Texture*> pictures_;
@@ -95,18 +83,26 @@ SDL_Texture* Floor::TextTexture(const std::string& text, int px, int wrap, int a
     return tex;
 }
 
+SDL_Texture* Floor::VideoTexture(int w, int h) {
+    // A video texture, as cleared before its first picture.
+    SDL_Texture* tex =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (tex) {
+        std::vector<Uint8> zero(static_cast<size_t>(w) * h * 4, 0);
+        SDL_UpdateTexture(tex, nullptr, zero.data(), w * 4);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        ++textures;
+    }
+    return tex;
+}
+
 bool Floor::Load(const std::string& path, std::string* error) {
     std::ifstream in(path);
     if (!in) {
         *error = "cannot read " + path;
         return false;
     }
-    auto color = [](std::istringstream& s) {
-        int r, g, b, a;
-        s >> r >> g >> b >> a;
-        return SDL_Color{static_cast<Uint8>(r), static_cast<Uint8>(g), static_cast<Uint8>(b),
-                         static_cast<Uint8>(a)};
-    };
+    std::string picture, text;
     for (std::string line; std::getline(in, line);) {
         std::istringstream s(line);
         std::string kind;
@@ -121,155 +117,43 @@ bool Floor::Load(const std::string& path, std::string* error) {
                 *error = std::string("no window: ") + SDL_GetError();
                 return false;
             }
-        } else if (kind == "content") {
+            continue;
+        }
+        if (kind == "content") {
             std::getline(s >> std::ws, content_);
-        } else if (kind == "font") {
+            continue;
+        }
+        if (kind == "font") {
             std::getline(s >> std::ws, font_);
-        } else if (!renderer) {
+            continue;
+        }
+        Draw d;
+        if (!DrawCommandFormat::Read(line, &d.command, &picture, &text)) continue;
+        if (!renderer) {
             *error = "the draw list names no window first";
             return false;
-        } else if (kind == "clip") {
-            Draw d{Kind::Clip};
-            s >> d.clip.x >> d.clip.y >> d.clip.w >> d.clip.h;
-            list_.push_back(d);
-        } else if (kind == "pic") {
-            Draw d{Kind::Picture};
-            std::string pic;
-            int aspect;
-            s >> pic >> aspect >> d.fillMethod >> d.amount >> d.fillOrigin >> d.dst.x >> d.dst.y >>
-                d.dst.w >> d.dst.h;
-            d.color = color(s);
-            int fx, fy;
-            s >> fx >> fy;
-            d.flip = (fx ? SDL_FLIP_HORIZONTAL : 0) | (fy ? SDL_FLIP_VERTICAL : 0);
-            d.preserveAspect = aspect != 0;
-            d.texture = pic == "-" ? nullptr : Picture(pic);
-            list_.push_back(d);
-        } else if (kind == "raw") {
-            Draw d{Kind::Raw};
-            int w, h;
-            s >> w >> h >> d.dst.x >> d.dst.y >> d.dst.w >> d.dst.h;
-            d.color = color(s);
-            int fx, fy;
-            s >> fx >> fy;
-            d.flip = (fx ? SDL_FLIP_HORIZONTAL : 0) | (fy ? SDL_FLIP_VERTICAL : 0);
-            // A video texture, as cleared before its first picture.
-            d.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
-                                          SDL_TEXTUREACCESS_STREAMING, w, h);
-            if (d.texture) {
-                std::vector<Uint8> zero(static_cast<size_t>(w) * h * 4, 0);
-                SDL_UpdateTexture(d.texture, nullptr, zero.data(), w * 4);
-                SDL_SetTextureBlendMode(d.texture, SDL_BLENDMODE_BLEND);
-                ++textures;
-            }
-            list_.push_back(d);
-        } else if (kind == "text") {
-            Draw d{Kind::Text};
-            int px, wrap;
-            s >> px >> wrap >> d.align >> d.scaleX >> d.scaleY >> d.dst.x >> d.dst.y >> d.dst.w >>
-                d.dst.h;
-            d.color = color(s);
-            std::string raw, text;
-            std::getline(s >> std::ws, raw);
-            for (size_t i = 0; i < raw.size(); ++i) {
-                if (raw[i] == '\\' && i + 1 < raw.size()) {
-                    text += raw[i + 1] == 'n' ? '\n' : raw[i + 1];
-                    ++i;
-                } else {
-                    text += raw[i];
-                }
-            }
-            d.texture = TextTexture(text, px, wrap, d.align);
-            if (d.texture) list_.push_back(d);
         }
+        DrawCommand& c = d.command;
+        switch (c.kind) {
+            case DrawCommand::Kind::Clip:
+                break;
+            case DrawCommand::Kind::Picture:
+                if (c.picture) d.texture = Picture(*c.picture);
+                break;
+            case DrawCommand::Kind::Raw:
+                d.texture = VideoTexture(c.rawWidth, c.rawHeight);
+                break;
+            case DrawCommand::Kind::Text:
+                d.texture = TextTexture(text, c.px, c.wrap, c.align);
+                if (!d.texture) continue;
+                break;
+        }
+        if (d.texture) SDL_QueryTexture(d.texture, nullptr, nullptr, &d.width, &d.height);
+        c.picture = c.text = nullptr;  // the strings are the reader's, reused for the next line
+        list_.push_back(d);
     }
     draws = static_cast<int>(list_.size());
     return true;
-}
-
-void Floor::DrawRadial(SDL_Texture* tex, const SDL_FRect& dst, SDL_Color col, float amount,
-                       int origin) {
-    const float hw = dst.w / 2, hh = dst.h / 2;
-    const float cx = dst.x + hw, cy = dst.y + hh;
-    const float starts[4] = {-90.f, 0.f, 90.f, 180.f};
-    const float start = starts[std::clamp(origin, 0, 3)];
-    const float sweep = amount * 360.f;
-    const float corner = std::atan2(hh, hw) * 180.f / kPi;
-    float steps[6] = {0.f};
-    int n = 1;
-    for (float k : {corner, 180.f - corner, 180.f + corner, 360.f - corner}) {
-        const float d = std::fmod(start - k + 720.f, 360.f);
-        if (d > 0 && d < sweep) steps[n++] = d;
-    }
-    for (int i = 1; i < n; ++i)  // at most five: an insertion sort
-        for (int j = i; j > 0 && steps[j - 1] > steps[j]; --j) std::swap(steps[j - 1], steps[j]);
-    steps[n++] = sweep;
-    SDL_Vertex verts[7];
-    int idx[15];
-    verts[0] = {{cx, cy}, col, {0.5f, 0.5f}};
-    for (int i = 0; i < n; ++i) {
-        const float th = (start - steps[i]) * kPi / 180.f;
-        const float dx = std::cos(th), dy = std::sin(th);
-        const float t = std::min(std::abs(dx) > 1e-6f ? hw / std::abs(dx) : 1e9f,
-                                 std::abs(dy) > 1e-6f ? hh / std::abs(dy) : 1e9f);
-        const float x = cx + dx * t, y = cy - dy * t;
-        verts[i + 1] = {{x, y}, col, {(x - dst.x) / dst.w, (y - dst.y) / dst.h}};
-    }
-    int k = 0;
-    for (int i = 1; i < n; ++i) {
-        idx[k++] = 0;
-        idx[k++] = i;
-        idx[k++] = i + 1;
-    }
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    if (tex) {
-        SDL_SetTextureColorMod(tex, 255, 255, 255);
-        SDL_SetTextureAlphaMod(tex, 255);
-    }
-    SDL_RenderGeometry(renderer, tex, verts, n + 1, idx, k);
-}
-
-void Floor::DrawPicture(const Draw& d) {
-    SDL_FRect dst = d.dst;
-    SDL_Rect src{0, 0, 0, 0};
-    if (d.texture) {
-        SDL_QueryTexture(d.texture, nullptr, nullptr, &src.w, &src.h);
-        if (d.preserveAspect && src.w > 0 && src.h > 0) {
-            const float s = std::min(dst.w / src.w, dst.h / src.h);
-            const float w = src.w * s, h = src.h * s;
-            dst = {dst.x + (dst.w - w) / 2, dst.y + (dst.h - h) / 2, w, h};
-        }
-    }
-    const float a = d.amount;
-    if (d.fillMethod == 1) {
-        const float cut = dst.w * (1 - a);
-        if (d.fillOrigin == 1) dst.x += cut;
-        dst.w -= cut;
-        const int srcCut = static_cast<int>(std::lround(src.w * (1 - a)));
-        if (d.fillOrigin == 1) src.x += srcCut;
-        src.w -= srcCut;
-    } else if (d.fillMethod == 2) {
-        const float cut = dst.h * (1 - a);
-        if (d.fillOrigin != 1) dst.y += cut;
-        dst.h -= cut;
-        const int srcCut = static_cast<int>(std::lround(src.h * (1 - a)));
-        if (d.fillOrigin != 1) src.y += srcCut;
-        src.h -= srcCut;
-    } else if (d.fillMethod == 3) {
-        DrawRadial(d.texture, dst, d.color, a, d.fillOrigin);
-        return;
-    }
-    if (!d.texture) {
-        SDL_SetRenderDrawBlendMode(renderer,
-                                   d.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(renderer, d.color.r, d.color.g, d.color.b, d.color.a);
-        SDL_RenderFillRectF(renderer, &dst);
-        return;
-    }
-    SDL_SetTextureColorMod(d.texture, d.color.r, d.color.g, d.color.b);
-    SDL_SetTextureAlphaMod(d.texture, d.color.a);
-    SDL_RenderCopyExF(renderer, d.texture, &src, &dst, 0, nullptr,
-                      static_cast<SDL_RendererFlip>(d.flip));
 }
 
 void Floor::Frame() {
@@ -278,32 +162,19 @@ void Floor::Frame() {
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     for (const Draw& d : list_) {
-        switch (d.kind) {
-            case Kind::Clip:
-                SDL_RenderSetClipRect(renderer, &d.clip);
+        switch (d.command.kind) {
+            case DrawCommand::Kind::Clip:
+                DrawReplay::Clip(renderer, d.command);
                 break;
-            case Kind::Picture:
-                DrawPicture(d);
+            case DrawCommand::Kind::Picture:
+                DrawReplay::Picture(renderer, d.command, d.texture);
                 break;
-            case Kind::Raw:
-                SDL_SetTextureColorMod(d.texture, d.color.r, d.color.g, d.color.b);
-                SDL_SetTextureAlphaMod(d.texture, d.color.a);
-                SDL_RenderCopyExF(renderer, d.texture, nullptr, &d.dst, 0, nullptr,
-                                  static_cast<SDL_RendererFlip>(d.flip));
+            case DrawCommand::Kind::Raw:
+                DrawReplay::Raw(renderer, d.command, d.texture);
                 break;
-            case Kind::Text: {
-                int tw = 0, th = 0;
-                SDL_QueryTexture(d.texture, nullptr, nullptr, &tw, &th);
-                const float w = tw * d.scaleX, h = th * d.scaleY;
-                float x = d.dst.x + (d.dst.w - w) / 2;
-                if (d.align == 0) x = d.dst.x;
-                if (d.align == 2) x = d.dst.x + d.dst.w - w;
-                const SDL_FRect dst{x, d.dst.y + (d.dst.h - h) / 2, w, h};
-                SDL_SetTextureColorMod(d.texture, d.color.r, d.color.g, d.color.b);
-                SDL_SetTextureAlphaMod(d.texture, d.color.a);
-                SDL_RenderCopyF(renderer, d.texture, nullptr, &dst);
+            case DrawCommand::Kind::Text:
+                DrawReplay::Text(renderer, d.command, d.texture, d.width, d.height);
                 break;
-            }
         }
     }
     SDL_RenderSetClipRect(renderer, nullptr);

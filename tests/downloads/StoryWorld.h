@@ -94,15 +94,12 @@ class StoryWorld {
         }
         return done();
     }
-    static bool Running(const RoutineHandle& h) {
-        auto s = h.lock();
-        return s && !s->stopped && !s->failed && s->top && !s->top.done();
-    }
     // No routine of the player is fetching and no transfer is in flight.
     bool Quiet() {
         VideoManager* p = vm();
-        const bool player = p && (Running(p->downloadRoutine) || Running(p->downloadVideoRoutine) ||
-                                  Running(p->downloadFullRoutine));
+        const bool player =
+            p && (p->downloadRoutine.IsRunning() || p->downloadVideoRoutine.IsRunning() ||
+                  p->downloadFullRoutine.IsRunning());
         return !player && !engine().http().HasTransfersInFlight();
     }
     // Steps until quiet for `calm` frames in a row; false if that takes over `seconds`.

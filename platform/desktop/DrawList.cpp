@@ -1,0 +1,173 @@
+#include "platform/desktop/DrawList.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "platform/GameObject.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputSystem.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/RectMask2D.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace {
+
+uint8_t Byte(float v) {
+    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255));
+}
+
+// A command at the object's rect in the colour `c` with `alpha` applied; nullopt when that
+// shows nothing.
+std::optional<DrawCommand> Tinted(DrawCommand::Kind kind, Color c, float alpha) {
+    DrawCommand d;
+    d.kind = kind;
+    d.a = Byte(c.a * alpha);
+    if (d.a == 0) return std::nullopt;
+    d.r = Byte(c.r);
+    d.g = Byte(c.g);
+    d.b = Byte(c.b);
+    return d;
+}
+
+}  // namespace
+
+struct DrawList::Placement {
+    float x, y, w, h;      // in pixels
+    float scaleX, scaleY;  // the object's accumulated scale (world size / local size)
+    bool flipX, flipY;
+    void Into(DrawCommand& d) const {
+        d.x = x;
+        d.y = y;
+        d.w = w;
+        d.h = h;
+        d.flipX = flipX;
+        d.flipY = flipY;
+    }
+};
+
+void DrawList::Build(const ReferenceViewport& vp) {
+    vp_ = vp;
+    commands_.clear();
+    // Nothing strays into the bars: the stage is the clip restored after a mask.
+    const Clip stage{static_cast<int>(std::lround(vp_.offsetX)),
+                     static_cast<int>(std::lround(vp_.offsetY)),
+                     static_cast<int>(std::lround(ReferenceViewport::kWidth * vp_.scale)),
+                     static_cast<int>(std::lround(ReferenceViewport::kHeight * vp_.scale))};
+    for (GameObject* root : InputSystem::SortedRoots()) Node(root, 1.f, stage);
+}
+
+DrawList::Placement DrawList::Place(GameObject* go) const {
+    RectTransform* rt = go->rectTransform();
+    Rect r = rt->rect();
+    Vector2 a = rt->TransformPoint({r.x, r.y});
+    Vector2 b = rt->TransformPoint({r.xMax(), r.yMax()});
+    const float x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x);
+    const float y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
+    return {vp_.PixelX(x0),
+            vp_.PixelY(y1),
+            (x1 - x0) * vp_.scale,
+            (y1 - y0) * vp_.scale,
+            r.width != 0 ? (x1 - x0) / r.width : 0,
+            r.height != 0 ? (y1 - y0) / r.height : 0,
+            a.x > b.x,
+            a.y > b.y};
+}
+
+void DrawList::Node(GameObject* go, float alpha, const Clip& clip) {
+    if (!go->activeSelf() || go->IsDestroyed()) return;
+    bool masks = false;
+    for (auto& c : go->components()) {
+        if (!c->enabled() || c->IsDestroyed()) continue;
+        if (auto* cg = dynamic_cast<CanvasGroup*>(c.get()))
+            alpha *= cg->alpha;
+        else if (dynamic_cast<RectMask2D*>(c.get()))
+            masks = true;
+    }
+    if (alpha <= 0.f) return;  // nothing under a transparent group shows
+    std::optional<Placement> place;
+    for (auto& c : go->components()) {
+        if (!c->enabled() || c->IsDestroyed()) continue;
+        Component* comp = c.get();
+        if (auto* img = dynamic_cast<Image*>(comp)) {
+            if (!place) place = Place(go);
+            AddImage(*img, *place, alpha);
+        } else if (auto* raw = dynamic_cast<RawImage*>(comp)) {
+            if (!place) place = Place(go);
+            AddRawImage(*raw, *place, alpha);
+        } else if (auto* txt = dynamic_cast<Text*>(comp)) {
+            if (!place) place = Place(go);
+            AddText(*txt, *place, alpha);
+        }
+    }
+    if (go->children().empty()) return;
+    Clip inner = clip;
+    if (masks) {
+        if (!place) place = Place(go);
+        const int x0 = std::max(static_cast<int>(std::floor(place->x)), clip.x);
+        const int y0 = std::max(static_cast<int>(std::floor(place->y)), clip.y);
+        const int x1 = std::min(static_cast<int>(std::ceil(place->x + place->w)), clip.x + clip.w);
+        const int y1 = std::min(static_cast<int>(std::ceil(place->y + place->h)), clip.y + clip.h);
+        inner = {x0, y0, x1 - x0, y1 - y0};
+        if (inner.w <= 0 || inner.h <= 0) return;
+        AddClip(inner);
+    }
+    for (size_t i = 0; i < go->children().size(); ++i) Node(go->Child(i), alpha, inner);
+    if (masks) AddClip(clip);
+}
+
+void DrawList::AddClip(const Clip& c) {
+    DrawCommand d;
+    d.kind = DrawCommand::Kind::Clip;
+    d.clipX = c.x;
+    d.clipY = c.y;
+    d.clipW = c.w;
+    d.clipH = c.h;
+    commands_.push_back(d);
+}
+
+void DrawList::AddImage(const Image& img, const Placement& p, float alpha) {
+    auto d = Tinted(DrawCommand::Kind::Picture, img.color, alpha);
+    if (!d || p.w <= 0 || p.h <= 0) return;
+    const float amount = img.fillMethod == FillMethod::None ? 1.f : Mathf::Clamp01(img.fillAmount);
+    if (amount <= 0.f) return;
+    p.Into(*d);
+    if (img.sprite && !img.sprite->path.empty()) d->picture = &img.sprite->path;
+    d->preserveAspect = img.preserveAspect;
+    d->fillMethod = amount < 1.f ? static_cast<int>(img.fillMethod) : 0;
+    d->fillAmount = amount;
+    d->fillOrigin = img.fillOrigin;
+    commands_.push_back(*d);
+}
+
+void DrawList::AddRawImage(const RawImage& img, const Placement& p, float alpha) {
+    // Without a texture it shows as a plain rect, as an empty image does.
+    auto d =
+        Tinted(img.texture ? DrawCommand::Kind::Raw : DrawCommand::Kind::Picture, img.color, alpha);
+    if (!d || p.w <= 0 || p.h <= 0) return;
+    if (img.texture) {
+        if (img.texture->width <= 0 || img.texture->height <= 0) return;
+        d->raw = &img.texture;
+        d->rawWidth = img.texture->width;
+        d->rawHeight = img.texture->height;
+    }
+    p.Into(*d);
+    commands_.push_back(*d);
+}
+
+void DrawList::AddText(const Text& text, const Placement& p, float alpha) {
+    auto d = Tinted(DrawCommand::Kind::Text, text.color, alpha);
+    if (text.text.empty() || !d || p.scaleX <= 0 || p.scaleY <= 0) return;
+    p.Into(*d);
+    d->text = &text.text;
+    // Laid out at the unscaled size, then scaled with the object, so pop-in animations reuse
+    // one texture.
+    d->px = static_cast<int>(std::lround(text.fontSize * vp_.scale));
+    d->wrap = std::max(0, static_cast<int>(std::lround(p.w / p.scaleX)));
+    d->align = text.alignment == TextAlign::Left ? 0 : text.alignment == TextAlign::Right ? 2 : 1;
+    d->scaleX = p.scaleX;
+    d->scaleY = p.scaleY;
+    commands_.push_back(*d);
+}
