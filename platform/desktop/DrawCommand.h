@@ -69,6 +69,14 @@ inline void PutRect(std::string& out, const DrawCommand& d) {
     for (float v : {d.x, d.y, d.w, d.h}) Put(out, v);
 }
 
+// The rect, the colour and the flips: the tail of a picture or raw line.
+inline void PutPlacedColour(std::string& out, const DrawCommand& d) {
+    PutRect(out, d);
+    PutColour(out, d);
+    Put(out, d.flipX ? 1 : 0);
+    Put(out, d.flipY ? 1 : 0);
+}
+
 inline std::string Write(const DrawCommand& d) {
     std::string out;
     switch (d.kind) {
@@ -79,23 +87,15 @@ inline std::string Write(const DrawCommand& d) {
         case DrawCommand::Kind::Picture:
             out = "pic ";
             out += d.picture ? *d.picture : "-";
-            Put(out, d.preserveAspect ? 1 : 0);
-            Put(out, d.fillMethod);
+            for (int v : {d.preserveAspect ? 1 : 0, d.fillMethod}) Put(out, v);
             Put(out, d.fillAmount);
             Put(out, d.fillOrigin);
-            PutRect(out, d);
-            PutColour(out, d);
-            Put(out, d.flipX ? 1 : 0);
-            Put(out, d.flipY ? 1 : 0);
+            PutPlacedColour(out, d);
             break;
         case DrawCommand::Kind::Raw:
             out = "raw";
-            Put(out, d.rawWidth);
-            Put(out, d.rawHeight);
-            PutRect(out, d);
-            PutColour(out, d);
-            Put(out, d.flipX ? 1 : 0);
-            Put(out, d.flipY ? 1 : 0);
+            for (int v : {d.rawWidth, d.rawHeight}) Put(out, v);
+            PutPlacedColour(out, d);
             break;
         case DrawCommand::Kind::Text:
             out = "text";

@@ -19,10 +19,11 @@ uint8_t Byte(float v) {
     return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255));
 }
 
-// A command at the object's rect in the colour `c` with `alpha` applied; nullopt when that
-// shows nothing.
-std::optional<DrawCommand> Tinted(DrawCommand::Kind kind, Color c, float alpha) {
-    DrawCommand d;
+// A command of `kind` at `at` (the object's rect) in the colour `c` with `alpha` applied;
+// nullopt when that shows nothing.
+std::optional<DrawCommand> Tinted(const DrawCommand& at, DrawCommand::Kind kind, Color c,
+                                  float alpha) {
+    DrawCommand d = at;
     d.kind = kind;
     d.a = Byte(c.a * alpha);
     if (d.a == 0) return std::nullopt;
@@ -35,17 +36,8 @@ std::optional<DrawCommand> Tinted(DrawCommand::Kind kind, Color c, float alpha) 
 }  // namespace
 
 struct DrawList::Placement {
-    float x, y, w, h;      // in pixels
+    DrawCommand at;        // the rect in pixels and the flips
     float scaleX, scaleY;  // the object's accumulated scale (world size / local size)
-    bool flipX, flipY;
-    void Into(DrawCommand& d) const {
-        d.x = x;
-        d.y = y;
-        d.w = w;
-        d.h = h;
-        d.flipX = flipX;
-        d.flipY = flipY;
-    }
 };
 
 void DrawList::Build(const ReferenceViewport& vp) {
@@ -66,14 +58,15 @@ DrawList::Placement DrawList::Place(GameObject* go) const {
     Vector2 b = rt->TransformPoint({r.xMax(), r.yMax()});
     const float x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x);
     const float y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
-    return {vp_.PixelX(x0),
-            vp_.PixelY(y1),
-            (x1 - x0) * vp_.scale,
-            (y1 - y0) * vp_.scale,
-            r.width != 0 ? (x1 - x0) / r.width : 0,
-            r.height != 0 ? (y1 - y0) / r.height : 0,
-            a.x > b.x,
-            a.y > b.y};
+    Placement p{
+        {}, r.width != 0 ? (x1 - x0) / r.width : 0, r.height != 0 ? (y1 - y0) / r.height : 0};
+    p.at.x = vp_.PixelX(x0);
+    p.at.y = vp_.PixelY(y1);
+    p.at.w = (x1 - x0) * vp_.scale;
+    p.at.h = (y1 - y0) * vp_.scale;
+    p.at.flipX = a.x > b.x;
+    p.at.flipY = a.y > b.y;
+    return p;
 }
 
 void DrawList::Node(GameObject* go, float alpha, const Clip& clip) {
@@ -106,10 +99,12 @@ void DrawList::Node(GameObject* go, float alpha, const Clip& clip) {
     Clip inner = clip;
     if (masks) {
         if (!place) place = Place(go);
-        const int x0 = std::max(static_cast<int>(std::floor(place->x)), clip.x);
-        const int y0 = std::max(static_cast<int>(std::floor(place->y)), clip.y);
-        const int x1 = std::min(static_cast<int>(std::ceil(place->x + place->w)), clip.x + clip.w);
-        const int y1 = std::min(static_cast<int>(std::ceil(place->y + place->h)), clip.y + clip.h);
+        const int x0 = std::max(static_cast<int>(std::floor(place->at.x)), clip.x);
+        const int y0 = std::max(static_cast<int>(std::floor(place->at.y)), clip.y);
+        const int x1 =
+            std::min(static_cast<int>(std::ceil(place->at.x + place->at.w)), clip.x + clip.w);
+        const int y1 =
+            std::min(static_cast<int>(std::ceil(place->at.y + place->at.h)), clip.y + clip.h);
         inner = {x0, y0, x1 - x0, y1 - y0};
         if (inner.w <= 0 || inner.h <= 0) return;
         AddClip(inner);
@@ -129,11 +124,10 @@ void DrawList::AddClip(const Clip& c) {
 }
 
 void DrawList::AddImage(const Image& img, const Placement& p, float alpha) {
-    auto d = Tinted(DrawCommand::Kind::Picture, img.color, alpha);
-    if (!d || p.w <= 0 || p.h <= 0) return;
+    auto d = Tinted(p.at, DrawCommand::Kind::Picture, img.color, alpha);
+    if (!d || p.at.w <= 0 || p.at.h <= 0) return;
     const float amount = img.fillMethod == FillMethod::None ? 1.f : Mathf::Clamp01(img.fillAmount);
     if (amount <= 0.f) return;
-    p.Into(*d);
     if (img.sprite && !img.sprite->path.empty()) d->picture = &img.sprite->path;
     d->preserveAspect = img.preserveAspect;
     d->fillMethod = amount < 1.f ? static_cast<int>(img.fillMethod) : 0;
@@ -144,28 +138,26 @@ void DrawList::AddImage(const Image& img, const Placement& p, float alpha) {
 
 void DrawList::AddRawImage(const RawImage& img, const Placement& p, float alpha) {
     // Without a texture it shows as a plain rect, as an empty image does.
-    auto d =
-        Tinted(img.texture ? DrawCommand::Kind::Raw : DrawCommand::Kind::Picture, img.color, alpha);
-    if (!d || p.w <= 0 || p.h <= 0) return;
+    auto d = Tinted(p.at, img.texture ? DrawCommand::Kind::Raw : DrawCommand::Kind::Picture,
+                    img.color, alpha);
+    if (!d || p.at.w <= 0 || p.at.h <= 0) return;
     if (img.texture) {
         if (img.texture->width <= 0 || img.texture->height <= 0) return;
         d->raw = &img.texture;
         d->rawWidth = img.texture->width;
         d->rawHeight = img.texture->height;
     }
-    p.Into(*d);
     commands_.push_back(*d);
 }
 
 void DrawList::AddText(const Text& text, const Placement& p, float alpha) {
-    auto d = Tinted(DrawCommand::Kind::Text, text.color, alpha);
+    auto d = Tinted(p.at, DrawCommand::Kind::Text, text.color, alpha);
     if (text.text.empty() || !d || p.scaleX <= 0 || p.scaleY <= 0) return;
-    p.Into(*d);
     d->text = &text.text;
     // Laid out at the unscaled size, then scaled with the object, so pop-in animations reuse
     // one texture.
     d->px = static_cast<int>(std::lround(text.fontSize * vp_.scale));
-    d->wrap = std::max(0, static_cast<int>(std::lround(p.w / p.scaleX)));
+    d->wrap = std::max(0, static_cast<int>(std::lround(p.at.w / p.scaleX)));
     d->align = text.alignment == TextAlign::Left ? 0 : text.alignment == TextAlign::Right ? 2 : 1;
     d->scaleX = p.scaleX;
     d->scaleY = p.scaleY;
