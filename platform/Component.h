@@ -35,7 +35,8 @@ class Component : public Object {
     bool isActiveAndEnabled() const;
 
     // Runs the routine at once up to its first wait; the frame loop resumes it later. It ends
-    // when this component is destroyed, disabled or its object deactivated.
+    // when this component is destroyed or its object deactivated (see the delay rule in
+    // platform/Routine.h for when to use a routine and when a delayed call).
     RoutineHandle StartCoroutine(Routine routine);
     // The same as handle.Stop().
     void StopCoroutine(const RoutineHandle& handle);

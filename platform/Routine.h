@@ -9,10 +9,29 @@ class Component;
 struct RoutinePromise;
 struct RoutineState;
 
+// Delays: which form to use, and what ends each one.
+//  - A routine (Component::StartCoroutine, below): waits of several steps, repeats and waits
+//    on a condition that belong to a component, and a single step that must not happen once
+//    that component is gone or hidden, or that is cancelled through its RoutineHandle. It ends
+//    when its owner is destroyed or the owner's object (or a parent) is deactivated, when it is
+//    stopped, and never resumes after. Disabling only the component does not end it.
+//    `Wait` follows game time (scaled; stands still at scale 0); `WaitRealtime` does not.
+//  - A delayed call (Tween::DelayedCall): one step later that must run even if its owner is
+//    hidden meanwhile (the action checks the state it finds). Real time by default, for steps
+//    that must run while game time is scaled or paused (reveals, hand-overs, countdowns);
+//    `ignoreTimeScale = false` for steps that follow game time (retries). Always
+//    `.SetTarget(owner)`: it then dies silently with that object's destruction and is killed
+//    by Tween::Kill(owner); without a target nothing ends it but its own run, not even a scene
+//    load.
+//  - A tween delay (Tween::SetDelay): the pause before an animation starts; part of the tween,
+//    it dies with it (its target destroyed, Kill, Kill(target)).
+//  A value that moves every frame over a time (a fill that runs down) is no delay: it is read
+//  from Time in Update. Nothing else counts time down by hand.
+//
 // A timed routine: a C++20 coroutine run by the frame loop on a component. Inside it,
 // `co_await Wait(s)`, `WaitRealtime(s)`, `NextFrame()`, `Until(pred)` or another Routine.
-// Every wait lasts at least one frame. A routine ends with its owner (destroyed, disabled or
-// deactivated); a stopped routine is never resumed.
+// Every wait lasts at least one frame. A routine ends with its owner (destroyed, or its object
+// deactivated) or when stopped; a stopped routine is never resumed.
 class [[nodiscard]] Routine {
   public:
     using promise_type = RoutinePromise;

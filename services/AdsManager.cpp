@@ -16,11 +16,12 @@
 #include "platform/services/IAttribution.h"
 #include "platform/services/IDevice.h"
 #include "platform/services/IMediationAds.h"
+#include "platform/tween/Tween.h"
 #include "services/AnalyticsManager.h"
 #include "services/AppOpenAdManager.h"
 #include "services/BackupAdsManager.h"
-#include "services/DelayedAction.h"
 #include "services/RemoteConfigControl.h"
+#include "services/RunAndClear.h"
 #include "services/ServiceKeys.h"
 
 namespace {
@@ -56,7 +57,8 @@ int AdsManager::AdsIntervalSeconds() {
 }
 
 void AdsManager::Invoke(std::function<void()> action, float seconds) {
-    StartCoroutine(DelayedAction(seconds, std::move(action)));
+    // A retry in game time that dies with this manager.
+    Tween::DelayedCall(seconds, std::move(action), false).SetTarget(this);
 }
 
 // ---------------------------------------------------------------- start-up

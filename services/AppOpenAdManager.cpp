@@ -6,8 +6,8 @@
 #include "platform/services/ISecondAdSdk.h"
 #include "platform/services/MainThread.h"
 #include "services/AdsManager.h"
-#include "services/DelayedAction.h"
 #include "services/RemoteConfigControl.h"
+#include "services/RunAndClear.h"
 
 void AppOpenAdManager::Awake() {
     if (!Register()) return;

@@ -5,9 +5,10 @@
 #include "platform/Log.h"
 #include "platform/services/ISecondAdSdk.h"
 #include "platform/services/MainThread.h"
+#include "platform/tween/Tween.h"
 #include "services/AdsManager.h"
 #include "services/AppOpenAdManager.h"
-#include "services/DelayedAction.h"
+#include "services/RunAndClear.h"
 
 void BackupAdsManager::Awake() {
     if (!Register()) return;
@@ -65,8 +66,10 @@ void BackupAdsManager::OnAdLoaded() {
 
 void BackupAdsManager::OnAdFailedToLoad() {
     ++interstitialRetryAttempt;
-    StartCoroutine(DelayedAction(AdsManager::RetryDelay(interstitialRetryAttempt),
-                                 [this] { RequestAndLoadInterstitialAd(); }));
+    Tween::DelayedCall(
+        AdsManager::RetryDelay(interstitialRetryAttempt),
+        [this] { RequestAndLoadInterstitialAd(); }, false)
+        .SetTarget(this);
 }
 
 void BackupAdsManager::OnAdClosed(bool clearResumeFromAds) {
@@ -78,7 +81,9 @@ void BackupAdsManager::OnAdClosed(bool clearResumeFromAds) {
         }
     }
     if (clearResumeFromAds) AppOpenAdManager::ResumeFromAds = false;
-    StartCoroutine(DelayedAction(0.5f, [this] { RequestAndLoadInterstitialAd(); }));
+    Tween::DelayedCall(
+        0.5f, [this] { RequestAndLoadInterstitialAd(); }, false)
+        .SetTarget(this);
 }
 
 void BackupAdsManager::ShowInterstitialAd(std::function<void()> actionDone) {

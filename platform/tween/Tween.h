@@ -26,7 +26,8 @@ class Tween {
     static Tween To(Ref<Object> target, std::function<Vector2()> getter,
                     std::function<void(Vector2)> setter, Vector2 end, float duration);
     // Runs `fn` after `delay` seconds. Real (unscaled) time by default, as the delayed calls
-    // of the app are; pass false to follow the time scale. No target unless SetTarget.
+    // of the app are; pass false to follow the time scale. No target unless SetTarget: give it
+    // its owner, so that it dies with it. Which delay to use when: platform/Routine.h.
     static Tween DelayedCall(float delay, std::function<void()> fn, bool ignoreTimeScale = true);
     // Kills every tween (and every sequence holding one) targeting `target`; returns how many
     // top-level tweens were killed. With complete, each first jumps to its end and completes.
@@ -37,6 +38,7 @@ class Tween {
     }
 
     Tween& SetEase(Ease e);
+    // The pause before the tween starts; it dies with the tween (rule: platform/Routine.h).
     Tween& SetDelay(float seconds);
     Tween& SetLoops(int loops, LoopType type = LoopType::Restart);
     // True: runs in real time, unaffected by the time scale.
