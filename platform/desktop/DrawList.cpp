@@ -19,20 +19,6 @@ uint8_t Byte(float v) {
     return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255));
 }
 
-// A command of `kind` at `at` (the object's rect) in the colour `c` with `alpha` applied;
-// nullopt when that shows nothing.
-std::optional<DrawCommand> Tinted(const DrawCommand& at, DrawCommand::Kind kind, Color c,
-                                  float alpha) {
-    DrawCommand d = at;
-    d.kind = kind;
-    d.a = Byte(c.a * alpha);
-    if (d.a == 0) return std::nullopt;
-    d.r = Byte(c.r);
-    d.g = Byte(c.g);
-    d.b = Byte(c.b);
-    return d;
-}
-
 }  // namespace
 
 struct DrawList::Placement {
@@ -123,36 +109,48 @@ void DrawList::AddClip(const Clip& c) {
     commands_.push_back(d);
 }
 
+DrawCommand* DrawList::Push(const Placement& p, DrawCommand::Kind kind, Color c, float alpha) {
+    const uint8_t a = Byte(c.a * alpha);
+    if (a == 0) return nullptr;
+    DrawCommand& d = commands_.emplace_back(p.at);
+    d.kind = kind;
+    d.r = Byte(c.r);
+    d.g = Byte(c.g);
+    d.b = Byte(c.b);
+    d.a = a;
+    return &d;
+}
+
 void DrawList::AddImage(const Image& img, const Placement& p, float alpha) {
-    auto d = Tinted(p.at, DrawCommand::Kind::Picture, img.color, alpha);
-    if (!d || p.at.w <= 0 || p.at.h <= 0) return;
+    if (p.at.w <= 0 || p.at.h <= 0) return;
     const float amount = img.fillMethod == FillMethod::None ? 1.f : Mathf::Clamp01(img.fillAmount);
     if (amount <= 0.f) return;
+    DrawCommand* d = Push(p, DrawCommand::Kind::Picture, img.color, alpha);
+    if (!d) return;
     if (img.sprite && !img.sprite->path.empty()) d->picture = &img.sprite->path;
     d->preserveAspect = img.preserveAspect;
     d->fillMethod = amount < 1.f ? static_cast<int>(img.fillMethod) : 0;
     d->fillAmount = amount;
     d->fillOrigin = img.fillOrigin;
-    commands_.push_back(*d);
 }
 
 void DrawList::AddRawImage(const RawImage& img, const Placement& p, float alpha) {
+    if (p.at.w <= 0 || p.at.h <= 0) return;
+    const auto& t = img.texture;
+    if (t && (t->width <= 0 || t->height <= 0)) return;
     // Without a texture it shows as a plain rect, as an empty image does.
-    auto d = Tinted(p.at, img.texture ? DrawCommand::Kind::Raw : DrawCommand::Kind::Picture,
-                    img.color, alpha);
-    if (!d || p.at.w <= 0 || p.at.h <= 0) return;
-    if (img.texture) {
-        if (img.texture->width <= 0 || img.texture->height <= 0) return;
-        d->raw = &img.texture;
-        d->rawWidth = img.texture->width;
-        d->rawHeight = img.texture->height;
-    }
-    commands_.push_back(*d);
+    DrawCommand* d =
+        Push(p, t ? DrawCommand::Kind::Raw : DrawCommand::Kind::Picture, img.color, alpha);
+    if (!d || !t) return;
+    d->raw = &t;
+    d->rawWidth = t->width;
+    d->rawHeight = t->height;
 }
 
 void DrawList::AddText(const Text& text, const Placement& p, float alpha) {
-    auto d = Tinted(p.at, DrawCommand::Kind::Text, text.color, alpha);
-    if (text.text.empty() || !d || p.scaleX <= 0 || p.scaleY <= 0) return;
+    if (text.text.empty() || p.scaleX <= 0 || p.scaleY <= 0) return;
+    DrawCommand* d = Push(p, DrawCommand::Kind::Text, text.color, alpha);
+    if (!d) return;
     d->text = &text.text;
     // Laid out at the unscaled size, then scaled with the object, so pop-in animations reuse
     // one texture.
@@ -161,5 +159,4 @@ void DrawList::AddText(const Text& text, const Placement& p, float alpha) {
     d->align = text.alignment == TextAlign::Left ? 0 : text.alignment == TextAlign::Right ? 2 : 1;
     d->scaleX = p.scaleX;
     d->scaleY = p.scaleY;
-    commands_.push_back(*d);
 }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/Math.h"
 #include "platform/desktop/DrawCommand.h"
 #include "platform/desktop/ReferenceViewport.h"
 
@@ -30,6 +31,9 @@ class DrawList {
     Placement Place(GameObject* go) const;
     void Node(GameObject* go, float alpha, const Clip& clip);
     void AddClip(const Clip& c);
+    // A command of `kind` at the object's place in `c` with `alpha` applied; null (and nothing
+    // added) when that shows nothing.
+    DrawCommand* Push(const Placement& p, DrawCommand::Kind kind, Color c, float alpha);
     void AddImage(const Image& img, const Placement& p, float alpha);
     void AddRawImage(const RawImage& img, const Placement& p, float alpha);
     void AddText(const Text& text, const Placement& p, float alpha);
