@@ -3,9 +3,12 @@
 #include "app/lib/App.h"
 #include "app/lib/AppOptions.h"
 #include "app/lib/AppRunner.h"
-#include "app/lib/flow/FlowKnobs.h"
-#include "app/lib/FlowRunner.h"
 #include "platform/Log.h"
+#if GLYPHIE_TESTKIT
+#include "testkit/FlowRunner.h"
+#include "testkit/Monkey.h"
+#include "testkit/TestKit.h"
+#endif
 
 int main(int argc, char** argv) {
     std::string error;
@@ -19,10 +22,18 @@ int main(int argc, char** argv) {
         return 0;
     }
     Log::SetVerbose(options->verbose);
+#if GLYPHIE_TESTKIT
+    TestKit::Install();
     if (!options->flow.empty()) {
-        FlowKnobs::RegisterAll();
         FlowRunner runner(*options);
         return runner.RunFile(options->flow);
     }
+    if (options->monkey) return Monkey(*options).Run();
+#else
+    if (!options->flow.empty() || options->monkey) {
+        std::fprintf(stderr, "glyphie: this build has no flow runner\n");
+        return 2;
+    }
+#endif
     return AppRunner::Run(*options);
 }

@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/ContentServer.h"
+#include "testkit/server/ContentServer.h"
 #include "platform/HttpClient.h"
 #include "platform/Log.h"
 #include "platform/ProcessStats.h"

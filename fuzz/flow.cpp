@@ -14,8 +14,8 @@
 #include <string>
 
 #include "app/lib/AppOptions.h"
-#include "app/lib/FlowRunner.h"
-#include "app/lib/flow/FlowKnobs.h"
+#include "testkit/FlowRunner.h"
+#include "testkit/flow/FlowKnobs.h"
 #include "platform/Log.h"
 
 namespace fs = std::filesystem;

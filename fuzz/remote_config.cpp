@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/services/LocalRemoteConfig.h"
+#include "platform/services/local/LocalRemoteConfig.h"
 #include "services/RemoteConfigControl.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

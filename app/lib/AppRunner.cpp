@@ -8,7 +8,6 @@
 #include <thread>
 
 #include "app/lib/App.h"
-#include "app/lib/Monkey.h"
 #include "app/lib/RendererFactory.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
@@ -101,7 +100,6 @@ int RunDesktop(const AppOptions& o) {
 }  // namespace
 
 int AppRunner::Run(const AppOptions& options) {
-    if (options.monkey) return Monkey(options).Run();
     if (options.headless) return RunHeadless(options);
     return RunDesktop(options);
 }

@@ -1,10 +1,22 @@
 #include "app/lib/SceneCatalog.h"
 
+#include <map>
+
 #include "app/lib/App.h"
-#include "app/lib/PlaceholderScene.h"
 #include "app/lib/scenes/ShellScenes.h"
 #include "app/lib/scenes/StoryContext.h"
 #include "platform/Engine.h"
+
+namespace {
+std::map<std::string, SceneCatalog::Registrar>& Extras() {
+    static std::map<std::string, SceneCatalog::Registrar> m;
+    return m;
+}
+}  // namespace
+
+void SceneCatalog::AddExtra(const std::string& name, Registrar registrar) {
+    Extras().emplace(name, std::move(registrar));
+}
 
 void SceneCatalog::RegisterAll(App& app) {
     Engine& e = app.engine();
@@ -14,6 +26,5 @@ void SceneCatalog::RegisterAll(App& app) {
     e.RegisterScene(2, "Story", [a] { StoryScene::Build(*a); });
     e.RegisterScene(3, "Album", [a] { ShellScenes::BuildAlbum(*a); });
     e.RegisterScene(4, "Game", [a] { ShellScenes::BuildGame(*a); });
-    // A development scene for trying the engine layer.
-    e.RegisterScene(100, "Placeholder", [] { PlaceholderScene::Build(); });
+    for (auto& [name, registrar] : Extras()) registrar(app);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 class App;
@@ -9,4 +10,9 @@ class SceneCatalog {
   public:
     static void RegisterAll(App& app);
     static int FirstScene() { return 0; }
+
+    // Scenes a build adds to the app's own (the test kit's development scene), registered
+    // with every app started afterwards. Adding the same name twice keeps the first.
+    using Registrar = std::function<void(App&)>;
+    static void AddExtra(const std::string& name, Registrar registrar);
 };

@@ -22,7 +22,7 @@
 #include <thread>
 
 #include "lessons/AutoDownloadAllVideo.h"
-#include "platform/ContentServer.h"
+#include "testkit/server/ContentServer.h"
 #include "platform/Files.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"

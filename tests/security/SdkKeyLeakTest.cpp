@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "app/lib/AppOptions.h"
-#include "app/lib/FlowRunner.h"
-#include "app/lib/flow/FlowKnobs.h"
+#include "testkit/FlowRunner.h"
+#include "testkit/flow/FlowKnobs.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
 #include "unit/util/TempDir.h"

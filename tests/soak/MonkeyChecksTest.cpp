@@ -7,7 +7,7 @@
 
 #include "app/lib/App.h"
 #include "app/lib/AppOptions.h"
-#include "app/lib/Monkey.h"
+#include "testkit/Monkey.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/ContentServer.h"
+#include "testkit/server/ContentServer.h"
 
 namespace {
 volatile std::sig_atomic_t gStop = 0;

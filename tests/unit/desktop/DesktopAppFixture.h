@@ -21,6 +21,7 @@
 #include "platform/desktop/SdlEventPump.h"
 #include "platform/desktop/SdlWindow.h"
 #include "platform/video/VideoPlayer.h"
+#include "testkit/TestKit.h"
 #include "unit/util/TempDir.h"
 
 struct Rgb {
@@ -125,6 +126,7 @@ class DesktopAppTest : public ::testing::Test {
 
     // Opens a w x h window; the test is skipped (check IsSkipped()) when SDL cannot.
     void OpenWindow(int w, int h) {
+        TestKit::Install();  // the development scene the tests draw
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         // The test display is an X server; SDL need not try others first.
         if (std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "x11", 0);

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/lib/PlaceholderScene.h"
+#include "testkit/PlaceholderScene.h"
 #include "platform/KeyValueStore.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/InputSystem.h"

@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "app/lib/AppRunner.h"
-#include "app/lib/PlaceholderScene.h"
+#include "testkit/PlaceholderScene.h"
 #include "platform/Toasts.h"
 #include "platform/desktop/VideoPlaybackDesktop.h"
 #include "platform/ui/CanvasGroup.h"

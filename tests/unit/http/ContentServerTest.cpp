@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
-#include "platform/ContentServer.h"
+#include "testkit/server/ContentServer.h"
 #include "platform/NetworkReachability.h"
 #include "tests/unit/http/HttpTestSupport.h"
 

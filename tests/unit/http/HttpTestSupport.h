@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/ContentServer.h"
+#include "testkit/server/ContentServer.h"
 #include "platform/HttpClient.h"
 
 namespace httptest {

@@ -10,7 +10,7 @@
 #include "app/lib/AppOptions.h"
 #include "lessons/ClipCache.h"
 #include "lessons/VideoManager.h"
-#include "platform/ContentServer.h"
+#include "testkit/server/ContentServer.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/KeyValueStore.h"

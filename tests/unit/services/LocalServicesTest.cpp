@@ -4,13 +4,13 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "platform/ContentServer.h"
+#include "testkit/server/ContentServer.h"
 #include "platform/Files.h"
-#include "platform/services/LocalAnalytics.h"
-#include "platform/services/LocalAttribution.h"
-#include "platform/services/LocalDevice.h"
-#include "platform/services/LocalRemoteConfig.h"
-#include "platform/services/LocalServices.h"
+#include "platform/services/local/LocalAnalytics.h"
+#include "platform/services/local/LocalAttribution.h"
+#include "platform/services/local/LocalDevice.h"
+#include "platform/services/local/LocalRemoteConfig.h"
+#include "platform/services/local/LocalServices.h"
 #include "services/CloudServicesManager.h"
 #include "services/RemoteConfigControl.h"
 #include "unit/services/ServicesFixture.h"

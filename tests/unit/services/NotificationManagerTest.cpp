@@ -7,9 +7,9 @@
 #include "platform/GameObject.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
-#include "platform/services/FakeDevice.h"
-#include "platform/services/FakeNotifications.h"
-#include "platform/services/LocalNotifications.h"
+#include "fakes/FakeDevice.h"
+#include "fakes/FakeNotifications.h"
+#include "platform/services/local/LocalNotifications.h"
 #include "services/NotificationManager.h"
 #include "unit/util/TempDir.h"
 

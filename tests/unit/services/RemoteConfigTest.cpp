@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/services/FakeRemoteConfig.h"
+#include "fakes/FakeRemoteConfig.h"
 #include "services/CloudServicesManager.h"
 #include "services/RemoteConfigControl.h"
 #include "unit/services/ServicesFixture.h"

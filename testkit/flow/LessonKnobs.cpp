@@ -10,13 +10,13 @@
 #include <string>
 #include <thread>
 
-#include "app/lib/FlowRunner.h"
-#include "app/lib/flow/FlowKnobs.h"
+#include "testkit/FlowRunner.h"
+#include "testkit/flow/FlowKnobs.h"
 #include "content/ContentPack.h"
 #include "content/GlobalState.h"
 #include "lessons/ClipCache.h"
 #include "lessons/VideoManager.h"
-#include "platform/ContentServer.h"
+#include "testkit/server/ContentServer.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/GameObject.h"

@@ -10,18 +10,18 @@
 #include <optional>
 #include <string>
 
-#include "app/lib/FlowRunner.h"
-#include "app/lib/flow/FlowKnobs.h"
-#include "platform/ContentServer.h"
+#include "testkit/FlowRunner.h"
+#include "testkit/flow/FlowKnobs.h"
+#include "testkit/server/ContentServer.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/HttpClient.h"
 #include "platform/Log.h"
-#include "platform/services/LocalAnalytics.h"
-#include "platform/services/LocalDevice.h"
-#include "platform/services/LocalRemoteConfig.h"
-#include "platform/services/LocalReview.h"
-#include "platform/services/LocalServices.h"
+#include "platform/services/local/LocalAnalytics.h"
+#include "platform/services/local/LocalDevice.h"
+#include "platform/services/local/LocalRemoteConfig.h"
+#include "platform/services/local/LocalReview.h"
+#include "platform/services/local/LocalServices.h"
 #include "services/AdsManager.h"
 #include "services/AppOpenAdManager.h"
 

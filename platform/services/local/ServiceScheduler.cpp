@@ -1,4 +1,4 @@
-#include "platform/services/ServiceScheduler.h"
+#include "platform/services/local/ServiceScheduler.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/Ref.h"
-#include "platform/services/AdOverlay.h"
+#include "platform/services/local/AdOverlay.h"
 #include "platform/services/IMediationAds.h"
 #include "platform/services/ISecondAdSdk.h"
 

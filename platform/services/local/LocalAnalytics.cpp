@@ -1,7 +1,7 @@
-#include "platform/services/LocalAnalytics.h"
+#include "platform/services/local/LocalAnalytics.h"
 
-#include "platform/services/ServiceScheduler.h"
-#include "platform/services/WorkerThread.h"
+#include "platform/services/local/ServiceScheduler.h"
+#include "platform/services/local/WorkerThread.h"
 
 using Json = nlohmann::ordered_json;
 

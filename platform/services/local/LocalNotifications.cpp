@@ -1,4 +1,4 @@
-#include "platform/services/LocalNotifications.h"
+#include "platform/services/local/LocalNotifications.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>

@@ -1,4 +1,4 @@
-#include "platform/services/LocalRemoteConfig.h"
+#include "platform/services/local/LocalRemoteConfig.h"
 
 #include <cmath>
 #include <nlohmann/json.hpp>
@@ -7,8 +7,8 @@
 #include "platform/HttpClient.h"
 #include "platform/HttpRequest.h"
 #include "platform/Log.h"
-#include "platform/services/ServiceScheduler.h"
-#include "platform/services/WorkerThread.h"
+#include "platform/services/local/ServiceScheduler.h"
+#include "platform/services/local/WorkerThread.h"
 
 namespace {
 constexpr long kThrottleSeconds = 60;

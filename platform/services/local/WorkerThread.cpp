@@ -1,4 +1,4 @@
-#include "platform/services/WorkerThread.h"
+#include "platform/services/local/WorkerThread.h"
 
 #include <exception>
 

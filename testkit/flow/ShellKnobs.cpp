@@ -2,8 +2,8 @@
 #include <string>
 #include <thread>
 
-#include "app/lib/FlowRunner.h"
-#include "app/lib/flow/FlowKnobs.h"
+#include "testkit/FlowRunner.h"
+#include "testkit/flow/FlowKnobs.h"
 #include "content/GlobalState.h"
 #include "drawing/PaintCanvas.h"
 #include "platform/Engine.h"

@@ -6,7 +6,7 @@
 
 #include "platform/services/IAnalyticsProvider.h"
 #include "platform/services/IAnalyticsService.h"
-#include "platform/services/JsonLinesFile.h"
+#include "platform/services/local/JsonLinesFile.h"
 
 class ServiceScheduler;
 class WorkerThread;

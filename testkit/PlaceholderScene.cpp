@@ -1,4 +1,4 @@
-#include "app/lib/PlaceholderScene.h"
+#include "testkit/PlaceholderScene.h"
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"

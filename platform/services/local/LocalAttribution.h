@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/services/IAttribution.h"
-#include "platform/services/JsonLinesFile.h"
+#include "platform/services/local/JsonLinesFile.h"
 
 // The attribution SDK on desktop: every event and revenue record becomes one line of
 // <data-dir>/attribution.jsonl.

@@ -1,4 +1,4 @@
-#include "platform/ContentServer.h"
+#include "testkit/server/ContentServer.h"
 
 #include <httplib.h>
 #include <sys/socket.h>

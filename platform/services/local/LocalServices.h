@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/services/SimulatedAdNetwork.h"
+#include "platform/services/local/SimulatedAdNetwork.h"
 
 class GameObject;
 class LocalAnalytics;

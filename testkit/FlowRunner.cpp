@@ -1,4 +1,4 @@
-#include "app/lib/FlowRunner.h"
+#include "testkit/FlowRunner.h"
 
 #include <fmt/format.h>
 
@@ -20,6 +20,7 @@
 #include "platform/ui/KeyCode.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "testkit/TestKit.h"
 
 namespace fs = std::filesystem;
 
@@ -72,6 +73,7 @@ void FlowRunner::RegisterKnob(const std::string& name, Handler handler) {
 }
 
 FlowRunner::FlowRunner(AppOptions base) : base_(std::move(base)) {
+    TestKit::Install();
     base_.headless = true;
     if (base_.dataDir.empty()) {
         std::string tmpl = (fs::temp_directory_path() / "glyphie-flow-XXXXXX").string();

@@ -1,6 +1,6 @@
-#include "app/lib/flow/FlowKnobs.h"
+#include "testkit/flow/FlowKnobs.h"
 
-#include "app/lib/flow/BenchKnobs.h"
+#include "testkit/flow/BenchKnobs.h"
 
 void FlowKnobs::RegisterAll() {
     LessonKnobs::Register();

@@ -1,7 +1,7 @@
-#include "platform/services/LocalReview.h"
+#include "platform/services/local/LocalReview.h"
 
 #include "platform/Log.h"
-#include "platform/services/ServiceScheduler.h"
+#include "platform/services/local/ServiceScheduler.h"
 
 LocalReview::LocalReview(std::shared_ptr<ServiceScheduler> scheduler, std::string packageId)
     : scheduler_(std::move(scheduler)), packageId_(std::move(packageId)) {}

@@ -1,4 +1,4 @@
-#include "app/lib/Monkey.h"
+#include "testkit/Monkey.h"
 
 #include <algorithm>
 #include <chrono>
@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "app/lib/App.h"
-#include "platform/ContentServer.h"
+#include "testkit/server/ContentServer.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/GameObject.h"
@@ -20,8 +20,8 @@
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/SceneManager.h"
-#include "platform/services/LocalDevice.h"
-#include "platform/services/LocalServices.h"
+#include "platform/services/local/LocalDevice.h"
+#include "platform/services/local/LocalServices.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/InputSystem.h"

@@ -1,4 +1,4 @@
-#include "platform/services/LocalDevice.h"
+#include "platform/services/local/LocalDevice.h"
 
 #include "platform/Engine.h"
 #include "platform/HttpClient.h"

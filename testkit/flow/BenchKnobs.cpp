@@ -8,7 +8,7 @@
 //     the same state drawn into a real window by the desktop renderer: CPU per frame and
 //     resident memory; `draws` writes what the frame draws, for the plain SDL2 program that
 //     gives the floor of this renderer (bench/floor).
-#include "app/lib/flow/BenchKnobs.h"
+#include "testkit/flow/BenchKnobs.h"
 
 #include <algorithm>
 #include <chrono>
@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/lib/FlowRunner.h"
+#include "testkit/FlowRunner.h"
 #include "platform/Engine.h"
 #include "platform/ProcessStats.h"
 #include "platform/desktop/DrawList.h"

@@ -1,18 +1,18 @@
-#include "platform/services/LocalServices.h"
+#include "platform/services/local/LocalServices.h"
 
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/GameObject.h"
 #include "platform/LocalClock.h"
-#include "platform/services/LocalAnalytics.h"
-#include "platform/services/LocalAttribution.h"
-#include "platform/services/LocalDevice.h"
-#include "platform/services/LocalNotifications.h"
-#include "platform/services/LocalRemoteConfig.h"
-#include "platform/services/LocalReview.h"
-#include "platform/services/ServiceScheduler.h"
-#include "platform/services/ServiceTicker.h"
-#include "platform/services/WorkerThread.h"
+#include "platform/services/local/LocalAnalytics.h"
+#include "platform/services/local/LocalAttribution.h"
+#include "platform/services/local/LocalDevice.h"
+#include "platform/services/local/LocalNotifications.h"
+#include "platform/services/local/LocalRemoteConfig.h"
+#include "platform/services/local/LocalReview.h"
+#include "platform/services/local/ServiceScheduler.h"
+#include "platform/services/local/ServiceTicker.h"
+#include "platform/services/local/WorkerThread.h"
 
 namespace {
 std::weak_ptr<LocalServices>& Slot() {

@@ -1,4 +1,4 @@
-#include "platform/services/AdOverlay.h"
+#include "platform/services/local/AdOverlay.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "platform/services/LocalAttribution.h"
+#include "platform/services/local/LocalAttribution.h"
 
 using Json = nlohmann::ordered_json;
 

@@ -1,4 +1,4 @@
-#include "platform/services/JsonLinesFile.h"
+#include "platform/services/local/JsonLinesFile.h"
 
 #include <cstdio>
 

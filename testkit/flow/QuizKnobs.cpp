@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/lib/FlowRunner.h"
-#include "app/lib/flow/FlowKnobs.h"
+#include "testkit/FlowRunner.h"
+#include "testkit/flow/FlowKnobs.h"
 #include "content/DataUser.h"
 #include "content/StoreKeys.h"
 #include "framework/AudioManager.h"

@@ -1,12 +1,12 @@
-#include "platform/services/SimulatedAdNetwork.h"
+#include "platform/services/local/SimulatedAdNetwork.h"
 
 #include <atomic>
 #include <cctype>
 
 #include "platform/Log.h"
 #include "platform/services/IDevice.h"
-#include "platform/services/ServiceScheduler.h"
-#include "platform/services/WorkerThread.h"
+#include "platform/services/local/ServiceScheduler.h"
+#include "platform/services/local/WorkerThread.h"
 
 using Kind = AdOverlay::Kind;
 
