@@ -17,10 +17,10 @@
 #include <thread>
 #include <vector>
 
-#include "testkit/server/ContentServer.h"
 #include "platform/HttpClient.h"
 #include "platform/Log.h"
 #include "platform/ProcessStats.h"
+#include "testkit/server/ContentServer.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include <string>
 
 #include "app/lib/AppOptions.h"
+#include "platform/Log.h"
 #include "testkit/FlowRunner.h"
 #include "testkit/flow/FlowKnobs.h"
-#include "platform/Log.h"
 
 namespace fs = std::filesystem;
 

@@ -185,20 +185,38 @@ bool FlowRunner::IsHidden(const GameObject* go) {
     return false;
 }
 
+namespace {
+std::string PathOf(const GameObject* go) {
+    std::string path = go->name();
+    for (const GameObject* g = go->parent(); g; g = g->parent()) path = g->name() + "/" + path;
+    return path;
+}
+}  // namespace
+
 bool FlowRunner::IsTappable(GameObject* go) const {
-    if (!go->activeInHierarchy()) return false;
+    return WhyNotTappable(go).empty();
+}
+
+std::string FlowRunner::WhyNotTappable(GameObject* go) const {
+    if (!go->activeInHierarchy()) return "it is inactive";
     Vector2 c = go->rectTransform()->WorldCenter();
     GameObject* hit = app_->engine().input().Raycast(c);
     bool reaches = false;
     for (GameObject* g = hit; g; g = g->parent())
         if (g == go) reaches = true;
-    if (!reaches) return false;
-    if (auto* b = go->GetComponent<Button>()) return b->IsInteractable();
-    return true;
+    if (!reaches)
+        return fmt::format("a touch at its centre ({:.0f}, {:.0f}) reaches {}", c.x, c.y,
+                           hit ? "'" + PathOf(hit) + "'" : std::string("nothing"));
+    if (auto* b = go->GetComponent<Button>(); b && !b->IsInteractable())
+        return "its button is not interactable";
+    return "";
 }
 
 void FlowRunner::TapAt(GameObject* go, double holdSeconds) {
-    Vector2 c = go->rectTransform()->WorldCenter();
+    TapAt(go->rectTransform()->WorldCenter(), holdSeconds);
+}
+
+void FlowRunner::TapAt(Vector2 c, double holdSeconds) {
     auto& in = engine().input();
     in.QueuePointerDown(c);
     engine().Step();
@@ -305,7 +323,22 @@ std::string FlowRunner::RunStep(const std::string& name, const YAML::Node& v,
             return "hold takes seconds between 0 and 36000";
         GameObject* go = FindOne(path, &err);
         if (!go) return err;
+        // A touch that would land elsewhere is a failure, not a tap on something else.
+        if (std::string why = WhyNotTappable(go); !why.empty())
+            return "'" + path + "' cannot be tapped: " + why;
         TapAt(go, hold);
+        return "";
+    }
+    if (name == "tapAt") {
+        // [x, y] in the 1080x1920 reference space, from the bottom-left corner, y up.
+        if (!v.IsSequence() || v.size() != 2)
+            return "tapAt takes [x, y] in the 1080x1920 reference space";
+        const double x = v[0].as<double>(), y = v[1].as<double>();
+        if (!std::isfinite(x) || !std::isfinite(y) || x < 0 || x > 1080 || y < 0 || y > 1920)
+            return "tapAt takes [x, y] with x in 0..1080 and y in 0..1920";
+        GameObject* hit = engine().input().Raycast({static_cast<float>(x), static_cast<float>(y)});
+        *summary = hit ? "on " + PathOf(hit) : "on nothing";
+        TapAt(Vector2{static_cast<float>(x), static_cast<float>(y)});
         return "";
     }
     if (name == "key") {
@@ -341,8 +374,9 @@ std::string FlowRunner::RunStep(const std::string& name, const YAML::Node& v,
     if (name == "assertTappable" || name == "assertNotTappable") {
         GameObject* go = FindOne(Scalar(v), &err);
         if (!go) return err;
-        bool t = IsTappable(go);
-        if (name == "assertTappable" && !t) return "'" + Scalar(v) + "' cannot be tapped";
+        const std::string why = WhyNotTappable(go);
+        const bool t = why.empty();
+        if (name == "assertTappable" && !t) return "'" + Scalar(v) + "' cannot be tapped: " + why;
         if (name == "assertNotTappable" && t) return "'" + Scalar(v) + "' can be tapped";
         return "";
     }

@@ -10,6 +10,7 @@
 
 #include "app/lib/App.h"
 #include "app/lib/AppOptions.h"
+#include "platform/Math.h"
 
 class GameObject;
 class Engine;
@@ -34,6 +35,9 @@ class FlowRunner {
     void AddLaunchHook(std::function<void(App&)> hook) { launchHooks_.push_back(std::move(hook)); }
 
     App& app() { return *app_; }
+    // What every later launch and restart starts with; knobs that must hold across them set
+    // it as well as the running app.
+    AppOptions& options() { return base_; }
     Engine& engine();
     const std::string& dataDir() const { return dataDir_; }
 
@@ -49,7 +53,12 @@ class FlowRunner {
     static bool IsShown(const GameObject* go);
     static bool IsHidden(const GameObject* go);
     bool IsTappable(GameObject* go) const;
+    // Empty when a touch at the centre of `go` would reach it, else what is there instead.
+    std::string WhyNotTappable(GameObject* go) const;
+    // Down and up at the centre of `go`, whatever the touch reaches there.
     void TapAt(GameObject* go, double holdSeconds = 0);
+    // Down and up at a point of the reference space.
+    void TapAt(Vector2 point, double holdSeconds = 0);
 
   private:
     std::string RunStep(const std::string& name, const YAML::Node& value, std::string* summary);

@@ -11,7 +11,6 @@
 #include <thread>
 
 #include "app/lib/App.h"
-#include "testkit/server/ContentServer.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/GameObject.h"
@@ -30,6 +29,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
+#include "testkit/server/ContentServer.h"
 
 namespace fs = std::filesystem;
 

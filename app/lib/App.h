@@ -30,6 +30,9 @@ class App {
     const Settings& settings() const { return *settings_; }
     // The content server's base address: the settings file's "url", or --content-url.
     const std::string& contentUrl() const { return contentUrl_; }
+    // Points the app at another content server: every global state built from now on is
+    // handed this address (one built already keeps its own).
+    void SetContentUrl(std::string url) { contentUrl_ = std::move(url); }
 
     // Headless: runs `frames` frames (or until the app asks to quit).
     void RunFrames(int frames);

@@ -20,7 +20,6 @@
 #include <thread>
 #include <vector>
 
-#include "testkit/FlowRunner.h"
 #include "platform/Engine.h"
 #include "platform/ProcessStats.h"
 #include "platform/desktop/DrawList.h"
@@ -30,6 +29,7 @@
 #include "platform/desktop/SdlRenderer.h"
 #include "platform/desktop/SdlWindow.h"
 #include "platform/ui/Image.h"
+#include "testkit/FlowRunner.h"
 
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>

@@ -2,23 +2,23 @@
 
 // The `set:` knobs and extra steps each part of the app adds to the flow runner.
 class FlowKnobs {
-public:
+  public:
     static void RegisterAll();
 };
 
 class LessonKnobs {
-public:
+  public:
     static void Register();
 };
 class QuizKnobs {
-public:
+  public:
     static void Register();
 };
 class ShellKnobs {
-public:
+  public:
     static void Register();
 };
 class ServiceKnobs {
-public:
+  public:
     static void Register();
 };

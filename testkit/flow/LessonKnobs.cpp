@@ -10,13 +10,10 @@
 #include <string>
 #include <thread>
 
-#include "testkit/FlowRunner.h"
-#include "testkit/flow/FlowKnobs.h"
 #include "content/ContentPack.h"
 #include "content/GlobalState.h"
 #include "lessons/ClipCache.h"
 #include "lessons/VideoManager.h"
-#include "testkit/server/ContentServer.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/GameObject.h"
@@ -28,6 +25,9 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Texture.h"
 #include "platform/video/VideoPlayer.h"
+#include "testkit/FlowRunner.h"
+#include "testkit/flow/FlowKnobs.h"
+#include "testkit/server/ContentServer.h"
 
 namespace fs = std::filesystem;
 
@@ -47,9 +47,15 @@ LessonState& State() {
     return s;
 }
 
-void PointAtServer() {
+// The server's address becomes the app's content address: the option every later launch and
+// restart starts with, the address the running app hands to every global state it builds
+// (entering "Story" from "Main" builds a new one), and the live state and player of the scene
+// on screen.
+void PointAtServer(FlowRunner& runner) {
     const std::string& url = State().serverUrl;
     if (url.empty()) return;
+    runner.options().contentUrl = url;
+    runner.app().SetContentUrl(url);
     if (GlobalState* global = GlobalState::instance.get()) global->url = url;
     if (VideoManager* player = VideoManager::instance.get()) player->videoURL = url;
 }
@@ -68,7 +74,6 @@ void HookLaunches(FlowRunner& runner) {
     State().hooked = &runner;
     // After the app has chosen its back-ends and built its scene, before its first frame.
     runner.AddLaunchHook([](App& app) {
-        PointAtServer();
         ApplyNetwork(app.engine());
         ApplyVideo();
     });
@@ -94,7 +99,7 @@ std::string ServerKnob(FlowRunner& runner, const YAML::Node& v) {
             s.serverUrl = s.server->BaseUrl();
         }
         s.server->Stop();
-        PointAtServer();
+        PointAtServer(runner);
         return "";
     }
     auto fault = ContentServer::ParseFault(name);
@@ -110,7 +115,7 @@ std::string ServerKnob(FlowRunner& runner, const YAML::Node& v) {
         s.serverUrl = s.server->BaseUrl();
     }
     s.server->SetFault(*fault);
-    PointAtServer();
+    PointAtServer(runner);
     return "";
 }
 

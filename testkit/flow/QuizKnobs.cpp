@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "testkit/FlowRunner.h"
-#include "testkit/flow/FlowKnobs.h"
 #include "content/DataUser.h"
 #include "content/StoreKeys.h"
 #include "framework/AudioManager.h"
@@ -30,6 +28,8 @@
 #include "quiz/ScreenResult.h"
 #include "quiz/SelectionButton.h"
 #include "services/AdsManager.h"
+#include "testkit/FlowRunner.h"
+#include "testkit/flow/FlowKnobs.h"
 
 namespace {
 std::string Scalar(const YAML::Node& n) {

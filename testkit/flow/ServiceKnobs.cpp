@@ -10,9 +10,6 @@
 #include <optional>
 #include <string>
 
-#include "testkit/FlowRunner.h"
-#include "testkit/flow/FlowKnobs.h"
-#include "testkit/server/ContentServer.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/HttpClient.h"
@@ -24,6 +21,9 @@
 #include "platform/services/local/LocalServices.h"
 #include "services/AdsManager.h"
 #include "services/AppOpenAdManager.h"
+#include "testkit/FlowRunner.h"
+#include "testkit/flow/FlowKnobs.h"
+#include "testkit/server/ContentServer.h"
 
 namespace fs = std::filesystem;
 

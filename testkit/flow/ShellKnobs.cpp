@@ -2,14 +2,14 @@
 #include <string>
 #include <thread>
 
-#include "testkit/FlowRunner.h"
-#include "testkit/flow/FlowKnobs.h"
 #include "content/GlobalState.h"
 #include "drawing/PaintCanvas.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/ui/InputSystem.h"
 #include "platform/ui/RectTransform.h"
+#include "testkit/FlowRunner.h"
+#include "testkit/flow/FlowKnobs.h"
 
 namespace {
 bool ReadPoint(const YAML::Node& n, Vector2* out) {

@@ -22,10 +22,10 @@
 #include <thread>
 
 #include "lessons/AutoDownloadAllVideo.h"
-#include "testkit/server/ContentServer.h"
 #include "platform/Files.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "testkit/server/ContentServer.h"
 #include "tests/downloads/ChildApp.h"
 #include "tests/downloads/ReadOnlyFolder.h"
 #include "tests/downloads/StoryWorld.h"

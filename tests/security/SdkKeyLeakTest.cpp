@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "app/lib/AppOptions.h"
-#include "testkit/FlowRunner.h"
-#include "testkit/flow/FlowKnobs.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
+#include "testkit/FlowRunner.h"
+#include "testkit/flow/FlowKnobs.h"
 #include "unit/util/TempDir.h"
 
 namespace fs = std::filesystem;

@@ -7,7 +7,6 @@
 
 #include "app/lib/App.h"
 #include "app/lib/AppOptions.h"
-#include "testkit/Monkey.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -15,6 +14,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "testkit/Monkey.h"
 #include "unit/util/TempDir.h"
 
 namespace {

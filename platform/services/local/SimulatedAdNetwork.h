@@ -7,9 +7,9 @@
 #include <string>
 
 #include "platform/Ref.h"
-#include "platform/services/local/AdOverlay.h"
 #include "platform/services/IMediationAds.h"
 #include "platform/services/ISecondAdSdk.h"
+#include "platform/services/local/AdOverlay.h"
 
 class IDevice;
 class ServiceScheduler;

@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "testkit/PlaceholderScene.h"
 #include "platform/KeyValueStore.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/InputSystem.h"
 #include "platform/ui/Text.h"
+#include "testkit/PlaceholderScene.h"
 #include "unit/desktop/DesktopAppFixture.h"
 
 namespace {

@@ -4,12 +4,12 @@
 #include <thread>
 
 #include "app/lib/AppRunner.h"
-#include "testkit/PlaceholderScene.h"
 #include "platform/Toasts.h"
 #include "platform/desktop/VideoPlaybackDesktop.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
+#include "testkit/PlaceholderScene.h"
 #include "unit/desktop/DesktopAppFixture.h"
 #include "unit/media/MediaClips.h"
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
-#include "testkit/server/ContentServer.h"
 #include "platform/NetworkReachability.h"
+#include "testkit/server/ContentServer.h"
 #include "tests/unit/http/HttpTestSupport.h"
 
 using Fault = ContentServer::Fault;

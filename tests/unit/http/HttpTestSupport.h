@@ -10,8 +10,8 @@
 #include <string>
 #include <thread>
 
-#include "testkit/server/ContentServer.h"
 #include "platform/HttpClient.h"
+#include "testkit/server/ContentServer.h"
 
 namespace httptest {
 

@@ -10,12 +10,12 @@
 #include "app/lib/AppOptions.h"
 #include "lessons/ClipCache.h"
 #include "lessons/VideoManager.h"
-#include "testkit/server/ContentServer.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
 #include "platform/video/VideoPlayer.h"
+#include "testkit/server/ContentServer.h"
 #include "unit/util/TempDir.h"
 
 // The real "Story" scene of the app, headless, on a fresh data folder, one frame in. Serve()

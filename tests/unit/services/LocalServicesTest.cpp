@@ -4,7 +4,6 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "testkit/server/ContentServer.h"
 #include "platform/Files.h"
 #include "platform/services/local/LocalAnalytics.h"
 #include "platform/services/local/LocalAttribution.h"
@@ -13,6 +12,7 @@
 #include "platform/services/local/LocalServices.h"
 #include "services/CloudServicesManager.h"
 #include "services/RemoteConfigControl.h"
+#include "testkit/server/ContentServer.h"
 #include "unit/services/ServicesFixture.h"
 
 namespace {

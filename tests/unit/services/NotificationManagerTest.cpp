@@ -3,12 +3,12 @@
 #include <map>
 #include <memory>
 
+#include "fakes/FakeDevice.h"
+#include "fakes/FakeNotifications.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
-#include "fakes/FakeDevice.h"
-#include "fakes/FakeNotifications.h"
 #include "platform/services/local/LocalNotifications.h"
 #include "services/NotificationManager.h"
 #include "unit/util/TempDir.h"

@@ -3,15 +3,15 @@
 #include <memory>
 #include <string>
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/KeyValueStore.h"
-#include "platform/Time.h"
 #include "fakes/FakeAnalytics.h"
 #include "fakes/FakeAttribution.h"
 #include "fakes/FakeDevice.h"
 #include "fakes/FakeMediationAds.h"
 #include "fakes/FakeSecondAdSdk.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/KeyValueStore.h"
+#include "platform/Time.h"
 #include "services/AdsManager.h"
 #include "services/AnalyticsManager.h"
 #include "services/AppOpenAdManager.h"
