@@ -208,7 +208,7 @@ std::string FlowRunner::WhyNotTappable(GameObject* go) const {
         return fmt::format("a touch at its centre ({:.0f}, {:.0f}) reaches {}", c.x, c.y,
                            hit ? "'" + PathOf(hit) + "'" : std::string("nothing"));
     if (auto* b = go->GetComponent<Button>(); b && !b->IsInteractable())
-        return "its button is not interactable";
+        return fmt::format("its button at ({:.0f}, {:.0f}) is not interactable", c.x, c.y);
     return "";
 }
 
