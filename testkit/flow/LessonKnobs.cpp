@@ -128,7 +128,9 @@ std::string NetworkKnob(FlowRunner& runner, const YAML::Node& v) {
 }
 
 // `lesson: {theme: words, collection: 0, store: {rate: 2}, cache: [letter_f.mp4],
-// video: desktop}`; `video` takes effect at the next launch.
+// video: desktop}`; `video` takes effect at the next launch. `theme` and `collection` are the
+// choice a child makes in the main menu, made on the live selection: the menu starts a fresh
+// one, for a flow as for a child. `store` and `cache` are kept in the data folder.
 std::string LessonKnob(FlowRunner& runner, const YAML::Node& v) {
     if (!v.IsMap()) return "takes a map, e.g. {theme: words}";
     GlobalState* global = GlobalState::instance.get();

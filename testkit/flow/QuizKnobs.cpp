@@ -54,6 +54,9 @@ std::string TapAnswer(FlowRunner& runner, const YAML::Node& v) {
     for (const auto& ref : screen->answerList) {
         SelectionButton* b = ref.get();
         if (Visible(b) && b->IsRightAnswer() == (which == "right")) {
+            // As with `tap`: a touch that would land elsewhere is a failure.
+            if (std::string why = runner.WhyNotTappable(b->gameObject()); !why.empty())
+                return "the " + which + " answer cannot be tapped: " + why;
             runner.TapAt(b->gameObject());
             return "";
         }
