@@ -39,7 +39,7 @@ PLANTED = [
      '#include "platform/desktop/SdlWindow.h"\n',
      '(layer drawing may not reach platform/desktop)'),
     ("the services include a local simulation", "services/AdsManager.cpp",
-     '#include "platform/services/LocalAnalytics.h"\n',
+     '#include "platform/services/local/LocalAnalytics.h"\n',
      '(layer services may not reach platform/services/local)'),
     ("lessons name a quiz view by string", "lessons/VideoManager.cpp",
      'void Planted() { UIManager::Instance()->HidePopup("PopupGallery"); }\n',
