@@ -19,6 +19,18 @@
 
 namespace {
 
+// A headless start of the shipped pack on a fresh folder, optionally straight into `scene`.
+AppOptions HeadlessStart(const TempDir& dir, const std::string& scene = "") {
+    AppOptions o;
+    o.headless = true;
+    o.dataDir = dir.Path();
+    o.content = std::string(GLYPHIE_SOURCE_DIR) + "/assets";
+    o.scene = scene;
+    o.seed = 1;
+    o.seedGiven = true;
+    return o;
+}
+
 TEST(MonkeyChecks, ProgressLinesAreMarkersAndOtherErrorsAreNot) {
     struct Case {
         LogLine line;
@@ -45,13 +57,7 @@ TEST(MonkeyChecks, ProgressLinesAreMarkersAndOtherErrorsAreNot) {
 TEST(MonkeyChecks, TheAppWritesItsProgressLinesAsMarkers) {
     Log::SetStderr(false);
     TempDir dir;
-    AppOptions o;
-    o.headless = true;
-    o.dataDir = dir.Path();
-    o.content = std::string(GLYPHIE_SOURCE_DIR) + "/assets";
-    o.seed = 1;
-    o.seedGiven = true;
-    App app(o);
+    App app(HeadlessStart(dir));
     const size_t from = Log::MemorySize();
     std::string error;
     ASSERT_TRUE(app.Start(&error)) << error;
@@ -73,14 +79,7 @@ TEST(MonkeyChecks, TheAppWritesItsProgressLinesAsMarkers) {
 TEST(MonkeyChecks, ControlsAreFoundByHitTesting) {
     Log::SetStderr(false);
     TempDir dir;
-    AppOptions o;
-    o.headless = true;
-    o.dataDir = dir.Path();
-    o.content = std::string(GLYPHIE_SOURCE_DIR) + "/assets";
-    o.scene = "Story";
-    o.seed = 1;
-    o.seedGiven = true;
-    App app(o);
+    App app(HeadlessStart(dir, "Story"));
     std::string error;
     ASSERT_TRUE(app.Start(&error)) << error;
     Engine& engine = app.engine();
