@@ -1,6 +1,9 @@
 #include "services/AdRequests.h"
 
+#include <algorithm>
+
 #include "framework/UIManager.h"
+#include "platform/services/IMediationAds.h"
 #include "services/AdsManager.h"
 #include "services/AppOpenAdManager.h"
 #include "services/PopupLoadInter.h"
@@ -25,6 +28,13 @@ void AdRequests::ShowMRECs() {
 
 void AdRequests::HideMRECs() {
     if (AdsManager* ads = AdsManager::instance.get()) ads->HideMRECs();
+}
+
+float AdRequests::BottomInset() {
+    AdsManager* ads = AdsManager::instance.get();
+    if (!ads || ads->isDebug || !ads->sdk) return 0;
+    return std::max(ads->sdk->BannerFrame(ads->BannerAdUnitId).Top(),
+                    ads->sdk->MRecFrame(ads->MrecAdUnitId).Top());
 }
 
 void AdRequests::SetDone() {

@@ -16,6 +16,9 @@ class AdRequests {
     static void ShowRewardVideo(std::function<void()> actionDone, const std::string& position);
     static void ShowMRECs();
     static void HideMRECs();
+    // The height at the bottom of the reference space that the banner or rectangle ad on
+    // screen takes (0 when neither is).
+    static float BottomInset();
     // Opens the interstitial gate for good.
     static void SetDone();
 

@@ -28,5 +28,13 @@ struct AdValue {
     int64_t valueMicros = 0;
 };
 
+// Where a banner or rectangle ad sits on screen, in the app's 1080x1920 reference space
+// (heights from the bottom edge); empty when it is not on screen.
+struct AdViewFrame {
+    float bottom = 0;
+    float height = 0;
+    float Top() const { return height > 0 ? bottom + height : 0; }
+};
+
 enum class AdViewPosition { BottomCenter, TopCenter, Centered };
 enum class ScreenOrientation { Portrait, Landscape };

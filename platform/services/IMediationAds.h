@@ -72,4 +72,9 @@ class IMediationAds {
     virtual void CreateMRec(const std::string& adUnitId, AdViewPosition position) = 0;
     virtual void ShowMRec(const std::string& adUnitId) = 0;
     virtual void HideMRec(const std::string& adUnitId) = 0;
+
+    // Where the banner or rectangle ad is drawn while it is on screen (shown and loaded), so
+    // the app can keep its own views clear of it; empty otherwise.
+    virtual AdViewFrame BannerFrame(const std::string& /*adUnitId*/) const { return {}; }
+    virtual AdViewFrame MRecFrame(const std::string& /*adUnitId*/) const { return {}; }
 };

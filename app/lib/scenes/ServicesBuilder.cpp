@@ -1,6 +1,7 @@
 #include "app/lib/App.h"
 #include "app/lib/scenes/AppManagersBuilder.h"
 #include "content/ContentPack.h"
+#include "framework/BottomInset.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/GameObject.h"
@@ -13,6 +14,7 @@
 #include "platform/services/local/LocalRemoteConfig.h"
 #include "platform/services/local/LocalReview.h"
 #include "platform/services/local/LocalServices.h"
+#include "services/AdRequests.h"
 #include "services/AdSettings.h"
 #include "services/AdsManager.h"
 #include "services/AnalyticsManager.h"
@@ -97,6 +99,8 @@ void ServicesBuilder::Build(App& app, GameObject* managers) {
     ads->MrecAdUnitId = ad.MrecAdUnitId;
     ads->mediationProviderName = ad.MediationProviderName;
     ads->attributionMediationCode = ad.MediationAttributionCode;
+    // Views keep clear of the banner or rectangle ad on screen.
+    BottomInset::SetSource(&AdRequests::BottomInset);
 
     auto* backup = Controller<BackupAdsManager>("BackupAdsManager", managers);
     backup->sdk = local->ads;

@@ -269,12 +269,14 @@ void ShellScenes::BuildMain(App& app) {
     main->btnDrawing = Ref<Button>(buttons[2]);
     main->objBlock = Ref<GameObject>(block);
 
-    Button* rate = FancyButton("btnRate", menu, {-170, -680}, {190, 190}, kVividYellow, kCircle);
+    // "Rate us" and "More" rise (and shrink) above the banner, under the drawing button.
+    GameObject* corner = UiFactory::InsetLayer("cornerFit", menu, 960 - 855, 960 - 585, 960 - 525);
+    Button* rate = FancyButton("btnRate", corner, {-170, -680}, {190, 190}, kVividYellow, kCircle);
     Shape("imgStar", rate->gameObject(), {0, 4}, {110, 110}, kWhite, kStar);
-    Label("txtRate", menu, "Rate us", Type::kSmall, kWhite, {-170, -820}, {300, 70});
-    Button* more = FancyButton("btnMore", menu, {170, -680}, {190, 190}, kBubblegum, kCircle,
+    Label("txtRate", corner, "Rate us", Type::kSmall, kWhite, {-170, -820}, {300, 70});
+    Button* more = FancyButton("btnMore", corner, {170, -680}, {190, 190}, kBubblegum, kCircle,
                                "\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2", Type::kButton);
-    Label("txtMore", menu, "More", Type::kSmall, kWhite, {170, -820}, {300, 70});
+    Label("txtMore", corner, "More", Type::kSmall, kWhite, {170, -820}, {300, 70});
     AddPressEffect(rate);
     AddPressEffect(more);
     main->btnRate = Ref<Button>(rate);

@@ -11,6 +11,7 @@
 #include "content/GlobalState.h"
 #include "content/VideoAsset.h"
 #include "framework/Palette.h"
+#include "framework/ScrollInsetPadding.h"
 #include "framework/UIManager.h"
 #include "lessons/BackgroundMusic.h"
 #include "lessons/LevelItem.h"
@@ -49,6 +50,12 @@ constexpr Vector2 kFrameSize{780, 1020};
 constexpr Vector2 kVideoSize{740, 980};
 constexpr float kArrowX = 466, kArrowSize = 136;
 constexpr float kPanelShownY = -700, kPanelHiddenY = -1160;
+// The lowest hint hand's bottom and the panel's top, as heights from the screen's bottom.
+constexpr float kHandsBottom = 960 + kPanelShownY - 95 - 10 - 145,
+                kHandsTop = 960 + kPanelShownY + 150;
+// The tallest inset the player keeps clear of (the banner); the popups over it keep clear of
+// the rectangle ad themselves.
+constexpr float kBannerInset = 400;
 
 std::shared_ptr<Sprite> Ui(const std::string& name) {
     return UiFactory::SpriteAt("ui/lessons/" + name + ".png");
@@ -229,6 +236,8 @@ void BuildLevelList(StoryContext& ctx) {
     view->AddComponent<Image>()->color = kLilac;
     view->AddComponent<RectMask2D>();
     auto* scroll = view->AddComponent<ScrollRect>();
+    auto* padding = view->AddComponent<ScrollInsetPadding>();
+    padding->viewportBottom = 960 - 90 - 1440 / 2;  // the board sits at the centre
     GameObject* content = GameObject::Create("content", view);
     RectTransform* crt = content->rectTransform();
     crt->SetAnchors({0, 1}, {1, 1});
@@ -239,6 +248,7 @@ void BuildLevelList(StoryContext& ctx) {
     layout->paddingTop = 0;  // the snap puts the first level at the top edge
     layout->paddingBottom = 0;
     content->AddComponent<ContentSizeFitter>();
+    padding->layout = Ref<VerticalLayoutGroup>(layout);
     scroll->content = Ref<RectTransform>(crt);
     scroll->movementType = MovementType::Elastic;
     popup->content = Ref<RectTransform>(crt);
@@ -353,7 +363,10 @@ VideoManager* BuildPlayer(StoryContext& ctx, GlobalState* global) {
     vm->Right = Ref<Button>(right);
 
     // The control panel.
-    Image* panelImage = UiFactory::Picture("PanelHandle", root, {0, kPanelShownY}, {1000, 300},
+    // The panel and the hint hands under it rise together above the banner.
+    GameObject* panelFit =
+        UiFactory::InsetLayer("panelFit", root, kHandsBottom, kHandsTop, 1900, kBannerInset);
+    Image* panelImage = UiFactory::Picture("PanelHandle", panelFit, {0, kPanelShownY}, {1000, 300},
                                            Alpha(kWhite, 0.96f), Ui("panel"));
     GameObject* panel = panelImage->gameObject();
     auto* panelGroup = panel->AddComponent<CanvasGroup>();
@@ -380,7 +393,8 @@ VideoManager* BuildPlayer(StoryContext& ctx, GlobalState* global) {
     vm->pauseIcon = Ui("icon_play");
 
     // The hint hands, above the popups.
-    GameObject* hints = UiFactory::Layer("TutorialHandle", ctx.overlayLayer);
+    GameObject* hints = UiFactory::InsetLayer("TutorialHandle", ctx.overlayLayer, kHandsBottom,
+                                              kHandsTop, 1900, kBannerInset);
     auto* tutorial = hints->AddComponent<TutorialHandle>();
     const float bottomOf = kPanelShownY - 95;
     tutorial->listTutorial = Ref<GameObject>(Hand("listTutorial", hints, {360, bottomOf}));

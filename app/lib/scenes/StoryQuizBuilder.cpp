@@ -44,6 +44,11 @@ using namespace Palette;
 // Leaderboard rows and how many show at a time.
 constexpr float kRow = 170;
 constexpr int kVisible = 6;
+// Half the reference height: centre offsets become heights from the screen's bottom.
+constexpr float kHalf = 960;
+// The tallest inset a screen under the popups keeps clear of (the banner); popups that show
+// the rectangle ad keep clear of it themselves.
+constexpr float kBannerInset = 400;
 
 // A tinted picture of the quiz's shapes (assets/ui/quiz).
 Image* ShapeIn(const std::string& uiDir, const std::string& name, GameObject* parent, Vector2 pos,
@@ -284,24 +289,27 @@ void QuizLayout::BuildInGame(GameObject* layer) {
     const float cell = std::min(430.f, 910.f / static_cast<float>(rows));
     const float size = cell - 30;
     const float top = 145 - cell / 2;
+    // The answers and the helps rise (and shrink) together above the banner, under the timer.
+    GameObject* area = UiFactory::InsetLayer("playArea", root, kHalf - 915, kHalf + top + size / 2,
+                                             kHalf + 235 - 32 - 12, kBannerInset);
     for (int i = 0; i < n; ++i) {
         const int row = i / 2, col = i % 2;
         const bool alone = row == rows - 1 && n % 2 == 1;
         const float x = alone ? 0.f : (col == 0 ? -1.f : 1.f) * (cell / 2 + 20);
         const float y = top - static_cast<float>(row) * cell;
-        game->answerList.push_back(Ref<SelectionButton>(BuildAnswer(root, i, {x, y}, size)));
+        game->answerList.push_back(Ref<SelectionButton>(BuildAnswer(area, i, {x, y}, size)));
     }
     const float gridHeight = static_cast<float>(rows) * cell;
-    Image* cover = UiFactory::Picture("cover", root, {0, top - (gridHeight - cell) / 2},
+    Image* cover = UiFactory::Picture("cover", area, {0, top - (gridHeight - cell) / 2},
                                       {1000, gridHeight + 20}, kClear);
     game->cover = Ref<GameObject>(cover->gameObject());
 
     // The helps, each bought with a rewarded ad.
     game->btnPlaySoundAgain =
-        Ref<Button>(Candy("btnPlaySoundAgain", root, {-245, -835}, {450, 160}, kPurple, kPurpleDark,
+        Ref<Button>(Candy("btnPlaySoundAgain", area, {-245, -835}, {450, 160}, kPurple, kPurpleDark,
                           "\u266B Again", Type::kButton, "pill.png", true));
     game->btnFiftyFifty =
-        Ref<Button>(Candy("btnFiftyFifty", root, {245, -835}, {450, 160}, kCoral, kCoralDark,
+        Ref<Button>(Candy("btnFiftyFifty", area, {245, -835}, {450, 160}, kCoral, kCoralDark,
                           "50 : 50", Type::kButton, "pill.png", true));
     for (Button* help : {game->btnPlaySoundAgain.get(), game->btnFiftyFifty.get()}) {
         GameObject* tag =
@@ -340,8 +348,10 @@ void QuizLayout::BuildResult(GameObject* layer) {
     result->winEffect = Ref<GameObject>(effect);
 
     // The reward clip.
+    // The clip, the boards and their buttons stay above the banner or rectangle ad.
+    GameObject* clipFit = UiFactory::InsetLayer("clipFit", root, kHalf - 715, kHalf + 530);
     GameObject* player =
-        Shape("player", root, {0, 20}, {780, 1020}, kWhite, "board.png")->gameObject();
+        Shape("player", clipFit, {0, 20}, {780, 1020}, kWhite, "board.png")->gameObject();
     UiFactory::Picture("videoBack", player, {0, 0}, {720, 960}, kInk);
     UiFactory::Label("txtLoading", player, "\u25B6", Type::kHero, Alpha(kWhite, 0.25f), {0, 0},
                      {300, 300});
@@ -354,14 +364,15 @@ void QuizLayout::BuildResult(GameObject* layer) {
     view->target = Ref<RawImage>(screen);
     player->SetActive(false);
     result->player = Ref<GameObject>(player);
-    Button* skip = Candy("btnSkipVideo", root, {0, -640}, {420, 150}, kOrange, kOrangeDark,
+    Button* skip = Candy("btnSkipVideo", clipFit, {0, -640}, {420, 150}, kOrange, kOrangeDark,
                          "Skip \u25B6\u25B6", Type::kButton);
     skip->gameObject()->SetActive(false);
     result->btnSkipVideo = Ref<Button>(skip);
 
     // The win board.
-    GameObject* win =
-        Board("winBoard", root, {0, 0}, {900, 1120}, "board.png", "Well done!", kGold, kOrangeDark);
+    GameObject* winFit = UiFactory::InsetLayer("winFit", root, kHalf - 560, kHalf + 640);
+    GameObject* win = Board("winBoard", winFit, {0, 0}, {900, 1120}, "board.png", "Well done!",
+                            kGold, kOrangeDark);
     Shape("starGlow", win, {0, 170}, {420, 420}, kGoldLight, "circle.png");
     Shape("star", win, {0, 175}, {330, 330}, kGold, "star.png");
     Text* gain = UiFactory::Label("txtNewReward", win, "+0", Type::kHero, kOrangeDark, {0, -110},
@@ -384,8 +395,9 @@ void QuizLayout::BuildResult(GameObject* layer) {
     loseBg->rectTransform()->Stretch();
     loseBg->gameObject()->SetActive(false);
     result->loseBG = Ref<GameObject>(loseBg->gameObject());
+    GameObject* loseFit = UiFactory::InsetLayer("loseFit", root, kHalf - 560, kHalf + 640);
     GameObject* lose =
-        Board("loseBoard", root, {0, 0}, {900, 1120}, "board.png", "Oops!", kRed, kRedDark);
+        Board("loseBoard", loseFit, {0, 0}, {900, 1120}, "board.png", "Oops!", kRed, kRedDark);
     UiFactory::Label("txtTryAgain", lose, "Not this one. Try again!", Type::kText, kInk, {0, 330},
                      {820, 100});
     GameObject* medals =
@@ -422,7 +434,8 @@ void QuizLayout::BuildLeaderboard() {
     popup->specialRankColor = pack_.popupLeaderboard.specialRankColor;
     popup->colorNormal = pack_.popupLeaderboard.colorNormal;
 
-    GameObject* board = Board("board", root, {0, -20}, {940, 1580}, "board_long.png", "Leaderboard",
+    GameObject* fit = UiFactory::InsetLayer("boardFit", root, kHalf - 810, kHalf + 850);
+    GameObject* board = Board("board", fit, {0, -20}, {940, 1580}, "board_long.png", "Leaderboard",
                               kPurple, kPurpleDark);
     popup->board = Ref<RectTransform>(board->rectTransform());
 
@@ -518,8 +531,9 @@ void QuizLayout::BuildSetting() {
     auto* popup = root->AddComponent<PopupSetting>();
     Register(popup, group);
 
+    GameObject* fit = UiFactory::InsetLayer("boardFit", root, kHalf - 450, kHalf + 530);
     GameObject* board =
-        Board("board", root, {0, 0}, {840, 900}, "board_square.png", "Settings", kTeal, kTealDark);
+        Board("board", fit, {0, 0}, {840, 900}, "board_square.png", "Settings", kTeal, kTealDark);
     popup->board = Ref<RectTransform>(board->rectTransform());
     const struct {
         const char* row;

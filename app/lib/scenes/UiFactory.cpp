@@ -1,5 +1,6 @@
 #include "app/lib/scenes/UiFactory.h"
 
+#include "framework/InsetFit.h"
 #include "platform/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
@@ -11,6 +12,17 @@
 GameObject* UiFactory::Layer(const std::string& name, GameObject* parent) {
     GameObject* go = GameObject::Create(name, parent);
     go->rectTransform()->Stretch();
+    return go;
+}
+
+GameObject* UiFactory::InsetLayer(const std::string& name, GameObject* parent, float bottom,
+                                  float top, float ceiling, float maxInset) {
+    GameObject* go = Layer(name, parent);
+    auto* fit = go->AddComponent<InsetFit>();
+    fit->contentBottom = bottom;
+    fit->contentTop = top;
+    fit->ceiling = ceiling;
+    fit->maxInset = maxInset;
     return go;
 }
 

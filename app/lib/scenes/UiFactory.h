@@ -18,6 +18,11 @@ class UiFactory {
   public:
     // A full-screen object (anchors stretched over the parent).
     static GameObject* Layer(const std::string& name, GameObject* parent);
+    // A full-screen layer that keeps what is built in it clear of a banner or rectangle ad
+    // (InsetFit): the content spans [bottom, top], heights from the screen's bottom; insets
+    // above `maxInset` count as `maxInset` (a view under popups that keep clear themselves).
+    static GameObject* InsetLayer(const std::string& name, GameObject* parent, float bottom,
+                                  float top, float ceiling = 1900, float maxInset = 1920);
     // An object of `size` at `pos` from the parent's centre.
     static GameObject* Node(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size);
     static Image* Picture(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size,

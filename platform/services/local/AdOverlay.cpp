@@ -157,8 +157,8 @@ void AdOverlay::BuildBanner() {
     RectTransform* rt = b->rectTransform();
     rt->SetAnchors({0, 0}, {1, 0});
     rt->pivot = {0.5f, 0};
-    rt->sizeDelta = {0, 170};
-    rt->anchoredPosition = {0, 0};
+    rt->sizeDelta = {0, kBannerFrame.height};
+    rt->anchoredPosition = {0, kBannerFrame.bottom};
     bannerBack_ = Ref<Image>(b->AddComponent<Image>());
     Image* strip = Box("bannerCard", b, {0, 0}, {1040, 140}, Color::Rgb(0xFFF3C4));
     strip->gameObject()->rectTransform()->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
@@ -177,8 +177,8 @@ void AdOverlay::BuildMrec() {
     RectTransform* rt = m->rectTransform();
     rt->SetAnchors({0.5f, 0}, {0.5f, 0});
     rt->pivot = {0.5f, 0};
-    rt->sizeDelta = {900, 750};
-    rt->anchoredPosition = {0, 30};
+    rt->sizeDelta = {900, kMrecFrame.height};
+    rt->anchoredPosition = {0, kMrecFrame.bottom};
     m->AddComponent<Image>()->color = Color::Rgb(0xFFFDF6);
     m->AddComponent<Button>()->AddListener([this] { Fire(onMrecClick_); });
     Box("mrecHeader", m, {0, 320}, {900, 110}, Color::Rgb(0xEC407A));

@@ -7,6 +7,7 @@
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
+#include "platform/services/AdTypes.h"
 
 class GameObject;
 class Image;
@@ -32,6 +33,10 @@ class AdOverlay : public Component {
     static AdOverlay* Create(std::vector<std::string> pictures, Shapes shapes = {});
 
     static const char* KindName(Kind kind);
+
+    // Where the banner strip and the rectangle ad are drawn.
+    static constexpr AdViewFrame kBannerFrame{0, 170};
+    static constexpr AdViewFrame kMrecFrame{30, 750};
 
     // `onClose`: the close button; `onClick`: a tap on the ad itself.
     void ShowFullScreen(Kind kind, std::function<void()> onClose, std::function<void()> onClick);

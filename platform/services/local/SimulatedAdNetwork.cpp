@@ -518,6 +518,20 @@ bool SimulatedAdNetwork::MrecVisible() const {
     return false;
 }
 
+AdViewFrame SimulatedAdNetwork::BannerFrame(const std::string& adUnitId) const {
+    auto it = banners_.find(adUnitId);
+    const bool on =
+        it != banners_.end() && it->second.created && it->second.loaded && it->second.shown;
+    return on ? AdOverlay::kBannerFrame : AdViewFrame{};
+}
+
+AdViewFrame SimulatedAdNetwork::MRecFrame(const std::string& adUnitId) const {
+    auto it = mrecs_.find(adUnitId);
+    const bool on =
+        it != mrecs_.end() && it->second.created && it->second.loaded && it->second.shown;
+    return on ? AdOverlay::kMrecFrame : AdViewFrame{};
+}
+
 // ---------------------------------------------------------------- SDK set-up
 
 void SimulatedAdNetwork::SetSdkKey(const std::string& sdkKey) {

@@ -59,6 +59,8 @@ class SimulatedAdNetwork : public IMediationAds,
     void CreateMRec(const std::string& adUnitId, AdViewPosition position) override;
     void ShowMRec(const std::string& adUnitId) override;
     void HideMRec(const std::string& adUnitId) override;
+    AdViewFrame BannerFrame(const std::string& adUnitId) const override;
+    AdViewFrame MRecFrame(const std::string& adUnitId) const override;
 
     // The second SDK.
     void Initialize(std::function<void()> done) override;

@@ -1,0 +1,22 @@
+#include "framework/ScrollInsetPadding.h"
+
+#include <algorithm>
+
+#include "framework/BottomInset.h"
+#include "platform/GameObject.h"
+#include "platform/ui/LayoutRebuilder.h"
+#include "platform/ui/VerticalLayoutGroup.h"
+
+float ScrollInsetPadding::PaddingFor(float inset) const {
+    if (inset <= 0) return basePadding;
+    return basePadding + std::max(0.f, inset + margin - viewportBottom);
+}
+
+void ScrollInsetPadding::Apply() {
+    VerticalLayoutGroup* group = layout.get();
+    if (!group) return;
+    const float pad = PaddingFor(BottomInset::Height());
+    if (pad == group->paddingBottom) return;
+    group->paddingBottom = pad;
+    LayoutRebuilder::ForceRebuildLayoutImmediate(group->rectTransform());
+}
