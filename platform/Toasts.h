@@ -1,10 +1,13 @@
 #pragma once
 
+#include <deque>
 #include <optional>
 #include <string>
 
-// Short messages over the app, shown for as long as an Android short toast (2 s of real
-// time). A new one replaces the one showing. The desktop renderer draws the current one.
+// Short messages over the app, each shown for as long as an Android short toast (2 s of real
+// time). A toast that comes while another shows waits its turn and then shows for its own
+// time, so two in one frame are both seen, one after the other. The desktop renderer draws
+// the current one.
 class Toasts {
   public:
     static constexpr double kShortSeconds = 2.0;
@@ -16,7 +19,11 @@ class Toasts {
     double Age() const;
 
   private:
-    std::string text_;
-    double shownAt_ = 0;  // real time
-    bool any_ = false;
+    struct Entry {
+        std::string text;
+        double startsAt = 0;  // real time
+    };
+    // Drops the toasts whose time is over.
+    void Expire(double now) const;
+    mutable std::deque<Entry> queue_;
 };

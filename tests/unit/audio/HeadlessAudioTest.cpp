@@ -214,6 +214,34 @@ TEST_F(HeadlessAudio, HapticsCountTapsOnlyWhileOn) {
     EXPECT_FALSE(Logged("Haptic tap (medium) #4"));
 }
 
+TEST_F(HeadlessAudio, ToastsInOneFrameQueueEachForItsTime) {
+    Toasts& t = engine->toasts();
+    t.Show("Ads not ready yet!");
+    t.Show("No internet connection!");
+    EXPECT_TRUE(Logged("Toast: Ads not ready yet!"));
+    EXPECT_TRUE(Logged("Toast: No internet connection!"));
+    // 60 frames a second: the first for 2 s, then the second for 2 s, then none.
+    const struct {
+        int frames;
+        const char* shown;
+    } steps[] = {{0, "Ads not ready yet!"},
+                 {118, "Ads not ready yet!"},
+                 {3, "No internet connection!"},
+                 {110, "No internet connection!"},
+                 {10, nullptr}};
+    for (const auto& s : steps) {
+        Frames(s.frames);
+        if (s.shown)
+            EXPECT_EQ(t.Current().value_or("(none)"), s.shown) << "after " << s.frames;
+        else
+            EXPECT_FALSE(t.Current());
+    }
+    // One shown later starts at once, for its own full time.
+    t.Show("Ads not ready yet!");
+    EXPECT_EQ(t.Current().value_or(""), "Ads not ready yet!");
+    EXPECT_LT(t.Age(), 0.02);
+}
+
 TEST_F(HeadlessAudio, ToastsLastTwoSecondsOfRealTime) {
     Toasts& t = engine->toasts();
     EXPECT_FALSE(t.Current());

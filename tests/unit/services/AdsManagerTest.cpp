@@ -152,6 +152,9 @@ TEST_F(AdsManagerTest, RewardedNotReadyTellsTheChildAndDropsTheAction) {
     Frames(30);
     EXPECT_EQ(helps, 0);
     EXPECT_TRUE(Logged("Toast: Ads not ready yet!"));
+    // Both are seen, one after the other.
+    EXPECT_EQ(engine->toasts().Current().value_or(""), "Ads not ready yet!");
+    Frames(120);
     EXPECT_EQ(engine->toasts().Current().value_or(""), "No internet connection!");
     EXPECT_EQ(analytics->Count("reward_ad", "RewardedVideoAdNotReady_InternetNotReady"), 1);
     device->reachability = Reachability::ViaLocalAreaNetwork;
