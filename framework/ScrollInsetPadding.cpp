@@ -7,7 +7,8 @@
 #include "platform/ui/LayoutRebuilder.h"
 #include "platform/ui/VerticalLayoutGroup.h"
 
-float ScrollInsetPadding::PaddingFor(float inset) const {
+float ScrollInsetPadding::PaddingFor(float inset, float viewportBottom, float basePadding,
+                                     float margin) {
     if (inset <= 0) return basePadding;
     return basePadding + std::max(0.f, inset + margin - viewportBottom);
 }
@@ -15,7 +16,7 @@ float ScrollInsetPadding::PaddingFor(float inset) const {
 void ScrollInsetPadding::Apply() {
     VerticalLayoutGroup* group = layout.get();
     if (!group) return;
-    const float pad = PaddingFor(BottomInset::Height());
+    const float pad = PaddingFor(BottomInset::Height(), viewportBottom, basePadding, margin);
     if (pad == group->paddingBottom) return;
     group->paddingBottom = pad;
     LayoutRebuilder::ForceRebuildLayoutImmediate(group->rectTransform());

@@ -18,8 +18,8 @@ class ScrollInsetPadding : public Component {
 
     void OnEnable() override { Apply(); }
     void Update() override { Apply(); }
-    // The padding for an inset of `inset`.
-    float PaddingFor(float inset) const;
+    // The bottom padding for an inset of `inset`.
+    static float PaddingFor(float inset, float viewportBottom, float basePadding, float margin);
 
   private:
     void Apply();
