@@ -7,6 +7,7 @@
 #include "services/AdsManager.h"
 #include "services/AppOpenAdManager.h"
 #include "services/PopupLoadInter.h"
+#include "services/PopupParentGate.h"
 #include "services/RateUs.h"
 
 void AdRequests::ShowAdUnit(std::function<void()> actionDone, const std::string& position) {
@@ -63,6 +64,10 @@ void AdRequests::ShowLoadAds(std::function<void()> action) {
         return;
     }
     if (action) action();
+}
+
+void AdRequests::AskParent(std::function<void()> onPass, std::function<void()> onCancel) {
+    PopupParentGate::Ask(std::move(onPass), std::move(onCancel));
 }
 
 void AdRequests::ShowRateUs() {

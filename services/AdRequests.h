@@ -32,4 +32,9 @@ class AdRequests {
 
     // Opens the rate-us popup (nothing where the scene has none).
     static void ShowRateUs();
+
+    // The grown-ups' gate before anything that leaves the app (a store or web page): `onPass`
+    // runs only when a grown-up passes it, `onCancel` when it is closed otherwise. Where the
+    // scene has no gate, nothing is opened.
+    static void AskParent(std::function<void()> onPass, std::function<void()> onCancel = {});
 };

@@ -31,6 +31,9 @@ AdSettings AdSettings::From(const Settings& s) {
     a.MediationProviderName = s.GetString("MediationProviderName");
     a.MediationAttributionCode = s.GetString("MediationAttributionCode");
     a.testMode = s.GetBool("adsTestMode", false);
+    a.childDirected.childDirectedTreatment = s.GetBool("adsChildDirected", true);
+    a.childDirected.maxAdContentRating = s.GetString("adsMaxContentRating", "G");
+    a.childDirected.nonPersonalizedAds = s.GetBool("adsNonPersonalized", true);
     return a;
 }
 

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/services/AdTypes.h"
+
 class Settings;
 
 // The ad SDKs' settings of the settings file, with the forms their values must have. The SDK
@@ -18,6 +20,10 @@ struct AdSettings {
     std::string MediationProviderName;
     std::string MediationAttributionCode;
     bool testMode = false;
+    // What the ad SDKs are told of the app's audience ("adsChildDirected",
+    // "adsMaxContentRating", "adsNonPersonalized"); children, "G" and none personalised
+    // unless the file says otherwise.
+    ChildDirectedSettings childDirected;
 
     static AdSettings From(const Settings& settings);
     // One line per setting that is missing or not of its form, naming the setting.

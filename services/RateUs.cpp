@@ -9,6 +9,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "services/AdsManager.h"
+#include "services/PopupParentGate.h"
 #include "services/ReviewClient.h"
 
 void RateUs::Awake() {
@@ -86,8 +87,13 @@ Routine RateUs::Choosing() {
 }
 
 Routine RateUs::Rating(int rate) {
-    if (rate >= 4)
-        if (ReviewClient* review = reviewClient.get()) review->StartRequestReview();
+    // The review (or the store page it falls back to) waits for a grown-up.
+    if (rate >= 4) {
+        Ref<ReviewClient> review = reviewClient;
+        PopupParentGate::Ask([review] {
+            if (ReviewClient* r = review.get()) r->StartRequestReview();
+        });
+    }
     co_await Wait(0.1f * static_cast<float>(rate) + 0.5f);
     co_await Wait(0.15f);
     OnHide();

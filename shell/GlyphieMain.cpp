@@ -89,8 +89,16 @@ std::string GlyphieMain::StorePageUrl() const {
 
 void GlyphieMain::Rate() {
     const std::string url = StorePageUrl();
-    Log::Info("Rate: " + url);
-    UrlOpener::OpenURL(url);
+    AdRequests::AskParent([url] {
+        Log::Info("Rate: " + url);
+        UrlOpener::OpenURL(url);
+    });
+}
+
+void GlyphieMain::More() {
+    if (publisherPageUrl.empty()) return;
+    const std::string url = publisherPageUrl;
+    AdRequests::AskParent([url] { UrlOpener::OpenURL(url); });
 }
 
 Routine GlyphieMain::LoadSceneLater(std::string scene, float delay) {

@@ -29,6 +29,8 @@ class GlyphieMain : public Component {
 
     // The app's package identifier (from the settings), for the store page.
     std::string packageId;
+    // The publisher's page in the store (from the settings), for "More".
+    std::string publisherPageUrl;
 
     // Binds the menu's buttons.
     void Awake() override;
@@ -38,8 +40,9 @@ class GlyphieMain : public Component {
     void PlaySecondTheme();
     void PlayStory();
     void PlayDrawing();
+    // Both wait for a grown-up: the store page, and the publisher's page.
     void Rate();
-    void More() {}
+    void More();
 
     // "market://details?id=" + the package identifier.
     std::string StorePageUrl() const;

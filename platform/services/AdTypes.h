@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // What an ad SDK reports about one ad.
@@ -35,6 +36,17 @@ struct AdViewFrame {
     float height = 0;
     float Top() const { return height > 0 ? bottom + height : 0; }
 };
+
+// What a child-directed app asks of an ad SDK before it starts: treat every request as
+// directed at children, ads rated at most `maxAdContentRating`, no personalised ads.
+struct ChildDirectedSettings {
+    bool childDirectedTreatment = true;
+    std::string maxAdContentRating = "G";
+    bool nonPersonalizedAds = true;
+};
+
+// Asked before an ad's click leaves the app: it calls `open` only when a grown-up has let it.
+using AdClickGate = std::function<void(std::function<void()> open)>;
 
 enum class AdViewPosition { BottomCenter, TopCenter, Centered };
 enum class ScreenOrientation { Portrait, Landscape };

@@ -49,6 +49,11 @@ class IMediationAds {
         SdkEvent<std::string, AdInfo> revenuePaid;
     } mrec;
 
+    // Child-directed settings, given before initialisation, and the app's gate before an
+    // ad's click leaves the app (without one a click opens the advertiser's page at once).
+    virtual void SetChildDirectedSettings(const ChildDirectedSettings& /*settings*/) {}
+    virtual void SetClickGate(AdClickGate /*gate*/) {}
+
     virtual void SetSdkKey(const std::string& sdkKey) = 0;
     virtual void InitializeSdk() = 0;
     virtual bool IsInitialized() const = 0;

@@ -45,6 +45,11 @@ class ISecondAdSdk {
   public:
     virtual ~ISecondAdSdk() = default;
 
+    // Child-directed settings, given before initialisation, and the app's gate before an
+    // ad's click leaves the app (without one a click opens the advertiser's page at once).
+    virtual void SetChildDirectedSettings(const ChildDirectedSettings& /*settings*/) {}
+    virtual void SetClickGate(AdClickGate /*gate*/) {}
+
     // `done` may be called on any thread.
     virtual void Initialize(std::function<void()> done) = 0;
     virtual std::shared_ptr<IInterstitialAdObject> CreateInterstitial(

@@ -80,6 +80,10 @@ void ServicesBuilder::Build(App& app, GameObject* managers) {
     for (const std::string& problem : ad.Problems())
         Log::Error(app.settings().Source() + ": " + problem);
     auto local = LocalServices::Create(LocalOptions(app));
+    // Before any SDK starts: the audience it serves, and the gate before an ad's click.
+    local->ads->SetChildDirectedSettings(ad.childDirected);
+    local->ads->SetClickGate(
+        [](std::function<void()> open) { AdRequests::AskParent(std::move(open)); });
 
     Controller<AnalyticsManager>("AnalyticsManager", managers)->analytics = local->analytics;
     Controller<RemoteConfigControl>("RemoteConfigControl", managers)->remoteConfig =

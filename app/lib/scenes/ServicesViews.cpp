@@ -12,16 +12,21 @@
 #include "platform/services/local/LocalReview.h"
 #include "platform/services/local/LocalServices.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "services/PopupInternetConnection.h"
+#include "services/PopupParentGate.h"
 #include "services/RateUs.h"
 #include "services/ReviewClient.h"
 
 namespace {
 using namespace Palette;
+
+// Above the ad overlay (30000); only the toast is drawn later.
+constexpr int kParentGateSortingOrder = 30500;
 
 std::shared_ptr<Sprite> Shape(const std::string& name) {
     return UiFactory::SpriteAt("ui/services/" + name + ".png");
@@ -98,14 +103,52 @@ void AddInternetPanel(GameObject* layer, const std::shared_ptr<LocalServices>& l
     panel->btnOk = Ref<Button>(
         PillButton("btnOk", b, {0, -260}, {560, 160}, kIndigo, "Wi-Fi settings", Type::kText));
 }
+// The grown-ups' gate: a root of its own drawn above the ads, whose clicks it also guards.
+void AddParentGate(UIManager* ui) {
+    GameObject* canvas = GameObject::Create("ParentGateCanvas");
+    canvas->rectTransform()->Stretch();
+    canvas->AddComponent<Canvas>()->sortingOrder = kParentGateSortingOrder;
+    CanvasGroup* group = UiFactory::View("PopupParentGate", canvas);
+    group->alpha = 0;
+    group->blocksRaycasts = group->interactable = false;
+    GameObject* root = group->gameObject();
+    root->AddComponent<Image>()->color = Alpha(kInk, 0.85f);  // takes every stray tap
+    auto* gate = root->AddComponent<PopupParentGate>();
+    gate->canvasGroup = Ref<CanvasGroup>(group);
+
+    Image* board = UiFactory::Picture("board", root, {0, 50}, {920, 1500}, kCream, Shape("board"));
+    GameObject* b = board->gameObject();
+    gate->board = Ref<RectTransform>(b->rectTransform());
+    UiFactory::Label("txtTitle", b, "For grown-ups", Type::kHeading, kInk, {0, 640}, {840, 100});
+    Text* question =
+        UiFactory::Label("txtQuestion", b, "", Type::kBody, kInk, {0, 480}, {820, 180});
+    gate->txtQuestion = Ref<Text>(question);
+    gate->txtEntered = Ref<Text>(
+        UiFactory::Label("txtEntered", b, "", Type::kIcon, kIndigo, {0, 345}, {600, 110}));
+    gate->btnDigits.resize(10);
+    for (int d = 0; d <= 9; ++d) {
+        // 1-9 in three rows, 0 under the middle column.
+        const int cell = d == 0 ? 10 : d - 1;
+        const Vector2 pos{-250.f + 250.f * static_cast<float>(cell % 3),
+                          190.f - 180.f * static_cast<float>(cell / 3)};
+        gate->btnDigits[static_cast<size_t>(d)] =
+            Ref<Button>(PillButton("btnDigit_" + std::to_string(d), b, pos, {220, 150}, kIndigo,
+                                   std::to_string(d), Type::kIcon));
+    }
+    gate->btnCancel = Ref<Button>(
+        PillButton("btnCancel", b, {0, -590}, {560, 150}, kRed, "\u2715  Back", Type::kHeading));
+    if (ui) ui->arrPopups.push_back(Ref<PopupBase>(gate));
+}
 }  // namespace
 
 void ServicesViews::AddToStory(StoryContext& ctx) {
     auto local = LocalServices::Current();
     AddRateUs(ctx.popupLayer, ctx.ui, local);
     AddInternetPanel(ctx.overlayLayer ? ctx.overlayLayer : ctx.popupLayer, local);
+    AddParentGate(ctx.ui);
 }
 
-void ServicesViews::AddToMain(App& /*app*/, GameObject* popupLayer, UIManager* /*ui*/) {
+void ServicesViews::AddToMain(App& /*app*/, GameObject* popupLayer, UIManager* ui) {
     AddInternetPanel(popupLayer, LocalServices::Current());
+    AddParentGate(ui);
 }

@@ -231,6 +231,7 @@ void ShellScenes::BuildMain(App& app) {
     auto* main = GameObject::Create("GlyphieMain", menu)->AddComponent<GlyphieMain>();
     main->Glyphies = pack.glyphies;
     main->packageId = app.settings().GetString("packageId");
+    main->publisherPageUrl = app.settings().GetString("publisherPageUrl");
 
     struct Entry {
         const char* name;

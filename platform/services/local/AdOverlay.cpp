@@ -74,6 +74,15 @@ Button* CaptionButton(const std::string& name, GameObject* parent, Vector2 pos, 
 void Fire(std::function<void()> fn) {  // a copy: the handler may replace the slot
     if (fn) fn();
 }
+
+// A click that would leave the app waits for the gate, when there is one.
+void Gated(const AdClickGate& gate, std::function<void()> fn) {
+    if (!fn) return;
+    if (gate)
+        gate(std::move(fn));
+    else
+        fn();
+}
 }  // namespace
 
 AdOverlay* AdOverlay::Create(std::vector<std::string> pictures, Shapes shapes) {
@@ -114,7 +123,7 @@ AdOverlay::FullScreen AdOverlay::BuildFullScreen(Kind kind) {
     f.root = Ref<GameObject>(root);
 
     Image* card = Box("adCard", root, {0, 40}, {940, 1300}, Color::Rgb(0xFFFDF6));
-    card->gameObject()->AddComponent<Button>()->AddListener([this] { Fire(onClick_); });
+    card->gameObject()->AddComponent<Button>()->AddListener([this] { Gated(clickGate, onClick_); });
     GameObject* c = card->gameObject();
     Box("adHeader", c, {0, 580}, {940, 140}, look.header);
     Label("adTitle", c, look.title, 62, Color(1, 1, 1), {30, 580}, {760, 130});
@@ -125,7 +134,7 @@ AdOverlay::FullScreen AdOverlay::BuildFullScreen(Kind kind) {
     Label("adBody", c, look.body, 44, Color::Rgb(0x33334D), {0, -245}, {840, 160});
     Button* action = CaptionButton("btnAdAction", c, {0, -415}, {620, 140}, Color::Rgb(0x43A047),
                                    look.action, 58, shapes_.pill);
-    action->AddListener([this] { Fire(onClick_); });
+    action->AddListener([this] { Gated(clickGate, onClick_); });
     Label("adFooter", c, "Sample ad from the local ad network", 30, Color::Rgb(0x8A8AA0), {0, -612},
           {820, 44});
 
@@ -180,7 +189,7 @@ void AdOverlay::BuildMrec() {
     rt->sizeDelta = {900, kMrecFrame.height};
     rt->anchoredPosition = {0, kMrecFrame.bottom};
     m->AddComponent<Image>()->color = Color::Rgb(0xFFFDF6);
-    m->AddComponent<Button>()->AddListener([this] { Fire(onMrecClick_); });
+    m->AddComponent<Button>()->AddListener([this] { Gated(clickGate, onMrecClick_); });
     Box("mrecHeader", m, {0, 320}, {900, 110}, Color::Rgb(0xEC407A));
     Label("mrecTitle", m, "Alphabet Bakery", 54, Color(1, 1, 1), {20, 320}, {700, 100});
     Image* tag = Box("mrecTag", m, {-390, 320}, {90, 56}, Color::Rgb(0xFFD54A));

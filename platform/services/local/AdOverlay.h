@@ -47,6 +47,9 @@ class AdOverlay : public Component {
     // The rewarded ad's countdown line and bar (progress 0..1).
     void SetCountdown(const std::string& text, float progress);
 
+    // Asked before a tap on an ad's card or action goes on; the close buttons stay one tap.
+    AdClickGate clickGate;
+
     void SetBanner(bool visible, Color background);
     void SetMrec(bool visible, std::function<void()> onClick);
 

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "platform/Log.h"
+#include "platform/UrlOpener.h"
 #include "platform/services/IDevice.h"
 #include "platform/services/local/ServiceScheduler.h"
 #include "platform/services/local/WorkerThread.h"
@@ -18,6 +19,7 @@ const AdError kBusy{-23, "Another ad is on screen"};
 
 void LogClick() {
     Log::Info("Ad clicked: the advertiser's page would open");
+    UrlOpener::OpenURL("https://ads.glyphie.invalid/advertiser");
 }
 }  // namespace
 
@@ -530,6 +532,18 @@ AdViewFrame SimulatedAdNetwork::MRecFrame(const std::string& adUnitId) const {
     const bool on =
         it != mrecs_.end() && it->second.created && it->second.loaded && it->second.shown;
     return on ? AdOverlay::kMrecFrame : AdViewFrame{};
+}
+
+void SimulatedAdNetwork::SetChildDirectedSettings(const ChildDirectedSettings& settings) {
+    childDirected_ = settings;
+    Log::Info(std::string("Ads: child-directed treatment ") +
+              (settings.childDirectedTreatment ? "on" : "off") + ", max ad content rating " +
+              settings.maxAdContentRating + ", personalised ads " +
+              (settings.nonPersonalizedAds ? "off" : "on"));
+}
+
+void SimulatedAdNetwork::SetClickGate(AdClickGate gate) {
+    if (AdOverlay* o = overlay_.get()) o->clickGate = std::move(gate);
 }
 
 // ---------------------------------------------------------------- SDK set-up

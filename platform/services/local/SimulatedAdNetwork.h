@@ -62,6 +62,11 @@ class SimulatedAdNetwork : public IMediationAds,
     AdViewFrame BannerFrame(const std::string& adUnitId) const override;
     AdViewFrame MRecFrame(const std::string& adUnitId) const override;
 
+    // Both SDKs.
+    void SetChildDirectedSettings(const ChildDirectedSettings& settings) override;
+    void SetClickGate(AdClickGate gate) override;
+    const ChildDirectedSettings& ChildDirected() const { return childDirected_; }
+
     // The second SDK.
     void Initialize(std::function<void()> done) override;
     std::shared_ptr<IInterstitialAdObject> CreateInterstitial(const std::string& adUnitId) override;
@@ -137,4 +142,5 @@ class SimulatedAdNetwork : public IMediationAds,
     std::map<std::string, FullAd> interstitials_, rewardeds_;
     std::map<std::string, ViewAd> banners_, mrecs_;
     std::optional<Showing> showing_;
+    ChildDirectedSettings childDirected_;
 };
