@@ -56,7 +56,7 @@ void PopupParentGate::Open(std::function<void()> onPass, std::function<void()> o
     onCancel_ = std::move(onCancel);
     rule_.Start(NewDigits());
     open_ = true;
-    Refresh("Grown-ups, tap");
+    Refresh("Tap the numbers");
     Log::Info("Parent gate: shown");
     OnShow();
 }
@@ -66,11 +66,11 @@ void PopupParentGate::OnDigit(int digit) {
     if (AudioManager* audio = AudioManager::Instance()) audio->PlayOnceShot(AudioType::Click);
     switch (rule_.Press(digit)) {
         case ParentGateRule::Result::Pending:
-            Refresh("Grown-ups, tap");
+            Refresh("Tap the numbers");
             break;
         case ParentGateRule::Result::Wrong:
             rule_.Ask(NewDigits());
-            Refresh("Not quite. Tap");
+            Refresh("Not quite! Tap the numbers");
             break;
         case ParentGateRule::Result::Passed:
             Close(true);

@@ -6,8 +6,10 @@
 #include "drawing/PaintCanvas.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/InputSystem.h"
 #include "platform/ui/RectTransform.h"
+#include "services/PopupParentGate.h"
 #include "testkit/FlowRunner.h"
 #include "testkit/flow/FlowKnobs.h"
 
@@ -86,9 +88,30 @@ std::string WaitPaced(FlowRunner& runner, const YAML::Node& v) {
     }
     return "";
 }
+// `passGate: {}`: a grown-up reads the gate's question and taps its digits, each touch through
+// normal hit-testing; `passGate: {wrong: true}` taps one wrong digit instead.
+std::string PassGate(FlowRunner& runner, const YAML::Node& v) {
+    auto* gate = runner.engine().FindObjectOfType<PopupParentGate>(true);
+    if (!gate || !gate->IsOpen()) return "the grown-ups' gate is not open";
+    const bool wrong = v.IsMap() && v["wrong"] && v["wrong"].as<bool>();
+    const auto digits = gate->Rule().Digits();
+    for (size_t i = 0; i < digits.size(); ++i) {
+        const int d = wrong ? (digits[i] + 1) % 10 : digits[i];
+        GameObject* key = gate->btnDigits[static_cast<size_t>(d)]
+                              ? gate->btnDigits[static_cast<size_t>(d)]->gameObject()
+                              : nullptr;
+        if (!key) return "the gate has no key " + std::to_string(d);
+        if (std::string why = runner.WhyNotTappable(key); !why.empty()) return why;
+        runner.TapAt(key);
+        runner.StepFrames(1);
+        if (wrong) break;
+    }
+    return "";
+}
 }  // namespace
 
 void ShellKnobs::Register() {
+    FlowRunner::RegisterStep("passGate", PassGate);
     FlowRunner::RegisterStep("drag", Drag);
     FlowRunner::RegisterStep("assertPainted", AssertPainted);
     FlowRunner::RegisterStep("assertGameMode", AssertGameMode);
