@@ -88,12 +88,16 @@ std::string WaitPaced(FlowRunner& runner, const YAML::Node& v) {
     }
     return "";
 }
-// `passGate: {}`: a grown-up reads the gate's question and taps its digits, each touch through
-// normal hit-testing; `passGate: {wrong: true}` taps one wrong digit instead.
+// `passGate: {}`: a grown-up reads the gate's question and, once its board has popped in, taps
+// its digits, each touch through normal hit-testing; `passGate: {wrong: true}` taps one wrong digit
+// instead.
 std::string PassGate(FlowRunner& runner, const YAML::Node& v) {
     auto* gate = runner.engine().FindObjectOfType<PopupParentGate>(true);
     if (!gate || !gate->IsOpen()) return "the grown-ups' gate is not open";
     const bool wrong = v.IsMap() && v["wrong"] && v["wrong"].as<bool>();
+    // As a grown-up would, wait for the board to have popped in.
+    for (int i = 0; i < 60 && gate->board && gate->board->localScale.x != 1.f; ++i)
+        runner.StepFrames(1);
     const auto digits = gate->Rule().Digits();
     for (size_t i = 0; i < digits.size(); ++i) {
         const int d = wrong ? (digits[i] + 1) % 10 : digits[i];
@@ -106,6 +110,7 @@ std::string PassGate(FlowRunner& runner, const YAML::Node& v) {
         runner.StepFrames(1);
         if (wrong) break;
     }
+    runner.StepFrames(1);  // the last tap's action has run
     return "";
 }
 }  // namespace

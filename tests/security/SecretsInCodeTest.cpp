@@ -95,9 +95,10 @@ TEST(SecretsInCode, TheSdkKeyIsOnlyInTheSettingsFile) {
 }
 
 TEST(SecretsInCode, NoIdentifierOfTheSettingsIsWrittenInTheCode) {
-    // What the settings hold besides identifiers: a display name and simulation switches.
-    static const std::set<std::string> kNotIdentifiers = {"displayName", "adsSimulatedFill",
-                                                          "adsSimulatedFillHeadless"};
+    // What the settings hold besides identifiers: a display name, simulation switches and
+    // the ads' content rating.
+    static const std::set<std::string> kNotIdentifiers = {
+        "displayName", "adsSimulatedFill", "adsSimulatedFillHeadless", "adsMaxContentRating"};
     std::vector<std::pair<std::string, std::string>> values;
     const nlohmann::json settings = Settings();
     for (const auto& [name, value] : settings.items())

@@ -70,7 +70,9 @@ void AddRateUs(GameObject* layer, UIManager* ui, const std::shared_ptr<LocalServ
     close->gameObject()->GetComponent<Image>()->sprite = Shape("circle");
     popup->btnClose = Ref<Button>(close);
 
-    auto* review = GameObject::Create("ReviewClient", root)->AddComponent<ReviewClient>();
+    // Beside the popup, not in it: the review may start after the popup has closed (once a
+    // grown-up has passed the gate).
+    auto* review = GameObject::Create("ReviewClient", layer)->AddComponent<ReviewClient>();
     if (local) {
         review->reviewManager = local->review;
         review->device = local->device;

@@ -11,6 +11,7 @@
 #include "platform/UrlOpener.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputSystem.h"
+#include "services/PopupParentGate.h"
 #include "shell/CaptureScene.h"
 #include "shell/GlyphieMain.h"
 #include "unit/util/TempDir.h"
@@ -73,6 +74,13 @@ TEST_F(MainMenuTest, RateOpensTheStorePageOfThePackageFromTheSettings) {
     UrlOpener::Set(std::make_unique<RecordingOpener>(&opened));
     Launch();
     menu->Rate();
+    // Nothing opens before a grown-up has passed the gate.
+    auto* gate = app->engine().FindObjectOfType<PopupParentGate>(true);
+    ASSERT_TRUE(gate);
+    ASSERT_TRUE(gate->IsOpen());
+    EXPECT_TRUE(opened.empty());
+    for (int d : gate->Rule().Digits()) gate->OnDigit(d);
+    EXPECT_FALSE(gate->IsOpen());
     EXPECT_EQ(opened, std::vector<std::string>{"market://details?id=com.glyphie.abc"});
 }
 
