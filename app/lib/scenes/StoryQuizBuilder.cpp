@@ -348,8 +348,9 @@ void QuizLayout::BuildResult(GameObject* layer) {
     result->winEffect = Ref<GameObject>(effect);
 
     // The reward clip.
-    // The clip, the boards and their buttons stay above the banner or rectangle ad.
-    GameObject* clipFit = UiFactory::InsetLayer("clipFit", root, kHalf - 715, kHalf + 530);
+    // The clip, the boards and their buttons stay above the banner or rectangle ad; the clip
+    // keeps under the top of the boards, which show over it.
+    GameObject* clipFit = UiFactory::InsetLayer("clipFit", root, kHalf - 715, kHalf + 530, 1800);
     GameObject* player =
         Shape("player", clipFit, {0, 20}, {780, 1020}, kWhite, "board.png")->gameObject();
     UiFactory::Picture("videoBack", player, {0, 0}, {720, 960}, kInk);
