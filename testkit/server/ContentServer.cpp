@@ -5,17 +5,16 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 
 #include "platform/Log.h"
+#include "testkit/server/ByteRange.h"
+#include "testkit/server/FileBody.h"
+#include "testkit/server/LoopbackHttpServer.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr size_t kChunk = 64 * 1024;
 // Slow mode: 8 KB every 40 ms is about 200 KB/s.
 constexpr size_t kSlowChunk = 8 * 1024;
 constexpr std::chrono::milliseconds kSlowPause{40};
@@ -37,12 +36,27 @@ std::string ContentType(const fs::path& file) {
     return "application/octet-stream";
 }
 
-std::optional<std::string> ReadAll(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream out;
-    out << in.rdbuf();
-    return std::move(out).str();
+// Only loopback names, with this server's port if one is given: a page of another site whose
+// name was rebound to 127.0.0.1 still sends its own name.
+bool LoopbackHost(std::string host, int port) {
+    std::transform(host.begin(), host.end(), host.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    size_t end = host.size();
+    if (!host.empty() && host.front() == '[') {
+        end = host.find(']');
+        if (end == std::string::npos) return false;
+        ++end;
+    } else if (const size_t colon = host.rfind(':'); colon != std::string::npos) {
+        end = colon;
+    }
+    const std::string name = host.substr(0, end), rest = host.substr(end);
+    if (!rest.empty() && rest != ":" + std::to_string(port)) return false;
+    return name == "localhost" || name == "127.0.0.1" || name == "[::1]";
+}
+
+void Refuse(httplib::Response& res, int status, const char* text) {
+    res.status = status;
+    res.set_content(text, "text/plain");
 }
 
 fs::path CanonicalRoot(const std::string& root) {
@@ -72,16 +86,29 @@ int ContentServer::Start(int port) {
         stopping_ = false;
     }
     listenEnded_ = false;
-    server_ = std::make_unique<httplib::Server>();
-    // Short keep-alive and write timeouts so Stop() is not held up by idle or vanished clients.
-    server_->set_keep_alive_timeout(1);
-    server_->set_write_timeout(2, 0);
+    server_ = std::make_unique<LoopbackHttpServer>();
     // The library's default adds SO_REUSEPORT, which lets a second server share a taken port
     // and silently split the requests; only allow quick rebinding after a stop.
     server_->set_socket_options([](socket_t sock) {
         int yes = 1;
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
     });
+    server_->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        if (AllowedHost(req)) return httplib::Server::HandlerResponse::Unhandled;
+        Refuse(res, 403, "host not allowed\n");
+        return httplib::Server::HandlerResponse::Handled;
+    });
+    // The library answers 416 itself, before routing, to a Range it cannot parse; such a header
+    // is ignored instead and the file served whole.
+    server_->set_error_handler(httplib::Server::HandlerWithResponse(
+        [this](const httplib::Request& req, httplib::Response& res) {
+            const bool unparsed = res.status == 416 && !res.has_header("Content-Range") &&
+                                  (req.method == "GET" || req.method == "HEAD");
+            if (!unparsed) return httplib::Server::HandlerResponse::Unhandled;
+            res = httplib::Response{};
+            Handle(req, res);
+            return httplib::Server::HandlerResponse::Handled;
+        }));
     server_->Get(".*",
                  [this](const httplib::Request& req, httplib::Response& res) { Handle(req, res); });
 
@@ -175,12 +202,21 @@ const char* ContentServer::FaultName(Fault fault) {
 
 size_t ContentServer::RequestCount() const {
     std::lock_guard lock(mutex_);
-    return paths_.size();
+    return requests_;
 }
 
 std::vector<std::string> ContentServer::RequestedPaths() const {
     std::lock_guard lock(mutex_);
-    return paths_;
+    return {paths_.begin(), paths_.end()};
+}
+
+bool ContentServer::AllowedHost(const httplib::Request& req) const {
+    return req.has_header("Host") && LoopbackHost(req.get_header_value("Host"), port_);
+}
+
+bool ContentServer::Stopping() const {
+    std::lock_guard lock(mutex_);
+    return stopping_;
 }
 
 std::optional<fs::path> ContentServer::Resolve(const std::string& requestPath) const {
@@ -215,60 +251,82 @@ bool ContentServer::Pause(std::chrono::milliseconds duration) {
 }
 
 void ContentServer::Handle(const httplib::Request& req, httplib::Response& res) {
+    // The span is chosen here, clamped to the file; the library must not apply the parsed
+    // ranges again over it (the request object is the library's own, not a constant).
+    const_cast<httplib::Request&>(req).ranges.clear();
+    if (!AllowedHost(req)) return Refuse(res, 403, "host not allowed\n");
     Fault fault;
     {
         std::lock_guard lock(mutex_);
+        ++requests_;
         paths_.push_back(req.path);
+        if (paths_.size() > kKeptPaths) paths_.pop_front();
         fault = fault_;
     }
-    if (fault == Fault::Error500) {
-        res.status = 500;
-        res.set_content("internal server error\n", "text/plain");
-        return;
-    }
+    if (fault == Fault::Error500) return Refuse(res, 500, "internal server error\n");
     const auto file = fault == Fault::NotFound ? std::nullopt : Resolve(req.path);
-    auto data = file ? ReadAll(*file) : std::nullopt;
-    if (!data) {
-        res.status = 404;
-        res.set_content("not found\n", "text/plain");
+    if (!file) return Refuse(res, 404, "not found\n");
+    Serve(*file, fault, req, res);
+}
+
+void ContentServer::Serve(const fs::path& file, Fault fault, const httplib::Request& req,
+                          httplib::Response& res) {
+    std::shared_ptr<FileBody> body = FileBody::Open(file);
+    if (!body) return Refuse(res, 404, "not found\n");
+    const uint64_t size = body->Size();
+    const ByteRange range = ByteRange::Of(req.get_header_value("Range"), size);
+    if (range.kind == ByteRange::Kind::Unsatisfiable) {
+        res.set_header("Content-Range", range.ContentRange(size));
+        return Refuse(res, 416, "range not satisfiable\n");
+    }
+    res.set_header("Accept-Ranges", "bytes");
+    res.status = 200;
+    if (range.kind == ByteRange::Kind::Part) {
+        res.status = 206;
+        res.set_header("Content-Range", range.ContentRange(size));
+    }
+    const std::string type = ContentType(file);
+    if (range.length == 0) return res.set_content("", type);
+    const size_t length = static_cast<size_t>(range.length);
+    if (req.method == "HEAD") {
+        // The library sends the length and never asks a HEAD answer for its body.
+        res.set_content_provider(length, type,
+                                 [](size_t, size_t, httplib::DataSink&) { return false; });
         return;
     }
-    const std::string type = ContentType(*file);
-    if (data->empty()) {
-        res.set_content("", type);
-        return;
+    // The first piece is read before the status line goes out, so a file that cannot be read
+    // is answered 500, not 200. A later read error ends the connection short of the length.
+    if (!body->Read(range.first, std::min(length, FileBody::kPiece))) {
+        Log::Warning("content-server: could not read " + file.string());
+        return Refuse(res, 500, "read error\n");
     }
 
-    // The status is left unset so that the library answers a Range request with 206 and
-    // calls the provider with the requested span.
-    struct State {
-        std::string bytes;
+    struct Transfer {
+        std::shared_ptr<FileBody> body;
+        uint64_t first;
         Fault mode;
         std::optional<size_t> stopAt;  // Truncate: end of the bytes that will be sent
-        bool firstSent = false;        // Stall: the first chunk went out
+        bool firstSent = false;        // Stall: the first piece went out
     };
-    auto state = std::make_shared<State>(State{std::move(*data), fault, std::nullopt, false});
-    const size_t size = state->bytes.size();
+    auto t = std::make_shared<Transfer>(
+        Transfer{std::move(body), range.first, fault, std::nullopt, false});
     res.set_content_provider(
-        size, type, [this, state](size_t offset, size_t length, httplib::DataSink& sink) {
-            {
-                std::lock_guard lock(mutex_);
-                if (stopping_) return false;
-            }
-            size_t n = std::min(length, kChunk);
-            switch (state->mode) {
+        length, type, [this, t](size_t offset, size_t left, httplib::DataSink& sink) {
+            if (Stopping()) return false;
+            size_t n = std::min(left, FileBody::kPiece);
+            switch (t->mode) {
                 case Fault::Truncate:
-                    if (!state->stopAt) state->stopAt = offset + length / 2;
+                    if (!t->stopAt) t->stopAt = offset + left / 2;
                     // Returning false makes the library drop the connection mid-body.
-                    if (offset >= *state->stopAt) return false;
-                    n = std::min(n, *state->stopAt - offset);
+                    if (offset >= *t->stopAt) return false;
+                    n = std::min(n, *t->stopAt - offset);
                     break;
                 case Fault::Stall:
-                    if (state->firstSent) {
+                    if (t->firstSent) {
                         if (!WaitWhileStalled()) return false;
-                        state->mode = Fault::None;
+                        t->mode = Fault::None;
                     } else {
-                        n = std::max<size_t>(1, std::min(kStallFirstChunk, length / 2));
+                        n = std::max<size_t>(1, std::min(kStallFirstChunk, left / 2));
                     }
                     break;
                 case Fault::Slow:
@@ -277,9 +335,13 @@ void ContentServer::Handle(const httplib::Request& req, httplib::Response& res) 
                 default:
                     break;
             }
-            if (!sink.write(state->bytes.data() + offset, n)) return false;
-            state->firstSent = true;
-            if (state->mode == Fault::Slow) return Pause(kSlowPause);
+            if (!t->body->Read(t->first + offset, n)) {
+                Log::Warning("content-server: a file ended or failed while it was sent");
+                return false;
+            }
+            if (!sink.write(t->body->Data(), n)) return false;
+            t->firstSent = true;
+            if (t->mode == Fault::Slow) return Pause(kSlowPause);
             return true;
         });
 }

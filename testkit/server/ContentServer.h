@@ -4,6 +4,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -13,13 +14,16 @@
 #include <vector>
 
 namespace httplib {
-class Server;
 struct Request;
 struct Response;
 }  // namespace httplib
+class LoopbackHttpServer;
 
 // Serves the files under a root folder on 127.0.0.1 from its own thread, for local play,
 // flows and tests. A fault can be switched on while it runs to imitate a broken server.
+// Files are streamed in pieces (a request holds at most one piece, whatever the file's size);
+// a Range is clamped to the file (see ByteRange); HEAD reads nothing; a request whose Host is
+// not a loopback name is refused, so a web page cannot reach the server through DNS rebinding.
 class ContentServer {
   public:
     enum class Fault { None, Error500, NotFound, Truncate, Stall, Slow };
@@ -46,18 +50,24 @@ class ContentServer {
     static std::optional<Fault> ParseFault(std::string name);
     static const char* FaultName(Fault fault);
 
+    // Every GET and HEAD so far; only the latest kKeptPaths paths are kept, oldest first.
+    static constexpr size_t kKeptPaths = 512;
     size_t RequestCount() const;
     std::vector<std::string> RequestedPaths() const;
 
   private:
     void Handle(const httplib::Request& req, httplib::Response& res);
+    void Serve(const std::filesystem::path& file, Fault fault, const httplib::Request& req,
+               httplib::Response& res);
+    bool AllowedHost(const httplib::Request& req) const;
+    bool Stopping() const;
     std::optional<std::filesystem::path> Resolve(const std::string& requestPath) const;
     // Both return false once the server is stopping.
     bool WaitWhileStalled();
     bool Pause(std::chrono::milliseconds duration);
 
     std::filesystem::path root_;
-    std::unique_ptr<httplib::Server> server_;
+    std::unique_ptr<LoopbackHttpServer> server_;
     std::thread thread_;
     std::atomic<bool> listenEnded_{false};
     int port_ = -1;
@@ -66,5 +76,6 @@ class ContentServer {
     std::condition_variable wake_;
     Fault fault_ = Fault::None;
     bool stopping_ = false;
-    std::vector<std::string> paths_;
+    size_t requests_ = 0;
+    std::deque<std::string> paths_;
 };
