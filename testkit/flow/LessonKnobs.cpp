@@ -211,7 +211,8 @@ std::string AssertServer(FlowRunner& /*runner*/, const YAML::Node& v) {
     const auto paths = server->RequestedPaths();
     if (v["requests"]) {
         const size_t want = v["requests"].as<size_t>();
-        if (paths.size() != want) return fmt::format("the server had {} requests", paths.size());
+        const size_t had = server->RequestCount();
+        if (had != want) return fmt::format("the server had {} requests", had);
     }
     if (v["path"]) {
         const std::string path = "/" + Scalar(v["path"]);

@@ -112,12 +112,7 @@ int ContentServer::Start(int port) {
     server_->Get(".*",
                  [this](const httplib::Request& req, httplib::Response& res) { Handle(req, res); });
 
-    int bound = -1;
-    if (port == 0) {
-        bound = server_->bind_to_any_port("127.0.0.1");
-    } else if (server_->bind_to_port("127.0.0.1", port)) {
-        bound = port;
-    }
+    const int bound = server_->Bind("127.0.0.1", port);
     if (bound <= 0) {
         Log::Error("content-server: could not bind 127.0.0.1:" + std::to_string(port));
         server_.reset();

@@ -38,6 +38,19 @@ LoopbackHttpServer::LoopbackHttpServer(ServerLimits limits) : limits_(limits) {
     set_payload_max_length(limits_.requestBytes);
 }
 
+int LoopbackHttpServer::Bind(const std::string& host, int port) {
+    int bound = -1;
+    if (port == 0) {
+        bound = bind_to_any_port(host);
+    } else if (bind_to_port(host, port)) {
+        bound = port;
+    }
+    if (bound <= 0) return -1;
+    // Listening again on a listening socket only changes its backlog.
+    ::listen(svr_sock_, limits_.backlog);
+    return bound;
+}
+
 bool LoopbackHttpServer::process_and_close_socket(socket_t sock) {
     bool ok = false;
     if (serving_.fetch_add(1) >= limits_.connections) {

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <string>
 
 #include "testkit/server/ServerLimits.h"
 
@@ -13,6 +14,9 @@
 class LoopbackHttpServer : public httplib::Server {
   public:
     explicit LoopbackHttpServer(ServerLimits limits = {});
+
+    // Binds `host` at `port` (0: a free one) with the limits' backlog; the bound port or -1.
+    int Bind(const std::string& host, int port);
 
   private:
     bool process_and_close_socket(socket_t sock) override;

@@ -13,5 +13,8 @@ struct ServerLimits {
     std::chrono::milliseconds idle{2000};              // keep-alive wait for the next request
     std::chrono::milliseconds io{5000};                // one read or write without progress
     std::chrono::milliseconds requestDeadline{10000};  // a whole request head, once begun
-    size_t requestBytes = 64 * 1024;                   // request line, headers and any body
+    size_t requestBytes = 64 * 1024;
+    // Connections the kernel holds for accepting (the library's own 5 makes a burst of clients
+    // wait for TCP's retransmission, seconds at a time).
+    int backlog = 128;  // request line, headers and any body
 };
