@@ -1,4 +1,5 @@
 // glyphie-content-server --root DIR --port N [--fault MODE]
+// Serves DIR on 127.0.0.1 only, to requests naming a loopback Host, for play and tests.
 #include <chrono>
 #include <csignal>
 #include <cstdio>
