@@ -58,7 +58,7 @@ AudioSource* AudioManager::PlayClipOnceShot(const std::shared_ptr<AudioClip>& cl
 
 void AudioManager::PlayOnceShot(const std::shared_ptr<AudioClip>& clip) {
     try {
-        if (!isInit) return;
+        if (!isInit || !isSoundOn) return;
         if (!soundSource) Missing("effects source");
         if (clip) soundSource->PlayOneShot(clip);
     } catch (const std::exception& e) {
@@ -79,7 +79,8 @@ void AudioManager::PlaySound(AudioType type) {
 
 void AudioManager::PlaySound(const std::shared_ptr<AudioClip>& clip) {
     try {
-        if (!isInit || !clip) return;
+        // Sounds off means silence, clicks of the menus and the player included.
+        if (!isInit || !isSoundOn || !clip) return;
         AudioSource* source = GetSource();
         if (!source) Missing("pooled source");
         soundSource = Ref<AudioSource>(source);
@@ -101,7 +102,8 @@ void AudioManager::PlayMusic(AudioType audioType, float volume, bool isLoop) {
         music->volume = volume;
         music->loop = isLoop;
         music->clip = clip;
-        music->mute = false;
+        // Music that is off starts muted, so it is never heard, not even for a frame.
+        music->mute = !isMusicOn;
         music->Play();
     } else {
         if (music) music->Stop();
@@ -135,10 +137,12 @@ void AudioManager::SetSound(bool isOn) {
 
 void AudioManager::MuteSound() {
     if (AudioSource* s = soundSource.get()) s->mute = true;
+    if (audioSourcePool) audioSourcePool->SetMuteAll(true);
 }
 
 void AudioManager::UnMuteSound() {
     if (AudioSource* s = soundSource.get()) s->mute = false;
+    if (audioSourcePool) audioSourcePool->SetMuteAll(false);
 }
 
 void AudioManager::StopSound() {
@@ -155,7 +159,10 @@ void AudioManager::UnPauseSound() {
 
 AudioSource* AudioManager::GetSource() {
     if (!audioSourcePool) Missing("source pool");
-    return audioSourcePool->Get();
+    AudioSource* source = audioSourcePool->Get();
+    // Whatever the source went through while it was out, it comes back following the switch.
+    if (source) source->mute = !isSoundOn;
+    return source;
 }
 
 void AudioManager::PlayClick() {

@@ -30,9 +30,9 @@ class AudioManager : public MonoSingleton<AudioManager> {
     // The click every button handler starts with; nothing when there is no sound manager.
     static void PlayClick();
     AudioSource* PlayClipOnceShot(const std::shared_ptr<AudioClip>& clip);
-    // A one-shot on soundSource whatever the switch says.
+    // A one-shot on soundSource (nothing with the sound switch off).
     void PlayOnceShot(const std::shared_ptr<AudioClip>& clip);
-    // On a pooled source; the sound switch is not consulted.
+    // On a pooled source; nothing with the sound switch off.
     void PlaySound(AudioType type);
     void PlaySound(const std::shared_ptr<AudioClip>& clip);
     void PlayMusic(AudioType audioType, float volume, bool isLoop);
@@ -40,13 +40,14 @@ class AudioManager : public MonoSingleton<AudioManager> {
     void PauseMusic();
     void UnPauseMusic();
     void SetMusic(bool isOn);
+    // Applies to the current effects source and to every source of the pool.
     void SetSound(bool isOn);
     void MuteSound();
     void UnMuteSound();
     void StopSound();
     void PauseSound();
     void UnPauseSound();
-    // A source from the pool.
+    // A source from the pool, muted as the sound switch says.
     AudioSource* GetSource();
 
     // Only marks the manager to survive scene changes; the sound set-up is OnInit.

@@ -10,5 +10,11 @@ AudioSource* AudioSourcePool::CreateCopy() {
     if (model) source->CopySettingsFrom(*model);
     // A pooled source plays only when asked; re-activating it must not restart an old clip.
     source->playOnAwake = false;
+    made_.emplace_back(source);
     return source;
+}
+
+void AudioSourcePool::SetMuteAll(bool mute) {
+    for (const Ref<AudioSource>& made : made_)
+        if (AudioSource* source = made.get()) source->mute = mute;
 }

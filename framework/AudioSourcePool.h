@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "framework/PoolPolling.h"
 #include "platform/audio/AudioSource.h"
 
@@ -11,6 +13,13 @@ class AudioSourcePool : public PoolPolling<AudioSource> {
 
     bool IsActive(AudioSource* source) override { return source->isPlaying(); }
 
+    // Mutes or unmutes every source the pool has made, free or handed out, so that a source
+    // muted while it was out does not come back muted (or unmuted) against the switch.
+    void SetMuteAll(bool mute);
+
   protected:
     AudioSource* CreateCopy() override;
+
+  private:
+    std::vector<Ref<AudioSource>> made_;
 };

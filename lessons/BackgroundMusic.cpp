@@ -1,5 +1,6 @@
 #include "lessons/BackgroundMusic.h"
 
+#include "content/DataUser.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Random.h"
@@ -10,6 +11,11 @@ void BackgroundMusic::Awake() {
     if (!Register()) return;
     GameObject::DontDestroyOnLoad(gameObject());
     if (Song.empty()) return;  // nothing to play
+    // The settings apply the music switch a moment after the scene starts; music that is off
+    // must not be heard in between, so the stored switch holds from the first track on.
+    DataUser* user = DataUser::Current();
+    DataSaveUser* save = user ? user->DataSave() : nullptr;
+    if (AudioSource* source = AudioComponent.get(); source && save) source->mute = !save->isMusicOn;
     PlayGameMusic();
     StartCoroutine(AudioPlay());
 }

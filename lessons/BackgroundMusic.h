@@ -13,7 +13,8 @@ class AudioSource;
 
 // Plays its tracks one after another in random order, never the same track twice in a row,
 // for the whole run. The first such object survives scene changes; later ones remove
-// themselves. It has its own audio source and does not follow the music switch.
+// themselves. It has its own audio source, muted by the settings' music switch (and by the
+// stored switch from its first track on).
 class BackgroundMusic : public Singleton<BackgroundMusic> {
   public:
     Ref<AudioSource> AudioComponent;

@@ -65,23 +65,72 @@ TEST_F(AudioManagerTest, ThePoolGivesTwoSourcesInOneFrameAndReusesFinishedOnesLa
     EXPECT_EQ(manager->audioSourcePool->InUseCount(), 2u);
 }
 
-TEST_F(AudioManagerTest, TheSoundSwitchSilencesOneShotsButNotPlaySound) {
+TEST_F(AudioManagerTest, TheSoundSwitchSilencesEveryEffectPooledClicksIncluded) {
     Build();
     Frames(1);
     manager->SetSound(false);
     manager->PlayOnceShot(AudioType::Click);
+    manager->PlayOnceShot(clickA);
     EXPECT_EQ(manager->PlayClipOnceShot(clickA), nullptr);
+    manager->PlaySound(AudioType::Click);
     EXPECT_FALSE(manager->soundSource);  // nothing was even created
+    EXPECT_EQ(manager->audioSourcePool->InUseCount(), 0u);
+
+    manager->SetSound(true);
     manager->PlaySound(AudioType::Click);
     ASSERT_TRUE(manager->soundSource);
     EXPECT_TRUE(manager->soundSource->isPlaying());
-    EXPECT_FALSE(manager->soundSource->mute);
     EXPECT_EQ(manager->soundSource->gameObject()->parent(), manager->gameObject());
-
-    manager->SetSound(true);
     AudioSource* shot = manager->PlayClipOnceShot(clickB);
     ASSERT_NE(shot, nullptr);
     EXPECT_EQ(shot->oneShotsPlaying(), 1u);
+}
+
+// Sounds went off while one pooled click played and on again while another was the effects
+// source; the first came back from the pool as the effects source still muted, so the quiz's
+// letter sounds and clicks on it were silent with the switch on.
+TEST_F(AudioManagerTest, APooledSourceMutedWhileOutComesBackFollowingTheSwitch) {
+    Build();
+    Frames(1);
+    manager->PlaySound(AudioType::Click);
+    AudioSource* first = manager->soundSource.get();
+    manager->SetSound(false);
+    EXPECT_TRUE(first->mute);
+    AudioSource* other = manager->GetSource();  // another effect takes a source meanwhile
+    EXPECT_TRUE(other->mute);                   // handed out muted while sounds are off
+    other->clip = clickB;
+    other->Play();
+    manager->soundSource = Ref<AudioSource>(other);
+    manager->SetSound(true);
+    EXPECT_FALSE(first->mute);
+    EXPECT_FALSE(other->mute);
+    Frames(12);  // both clicks have ended
+    manager->PlaySound(AudioType::Click);
+    ASSERT_EQ(manager->soundSource.get(), first);  // the pool hands the first source back
+    EXPECT_FALSE(first->mute);
+    AudioSource* letter = manager->PlayClipOnceShot(clickB);
+    ASSERT_EQ(letter, first);
+    EXPECT_FALSE(letter->mute);
+    EXPECT_EQ(letter->oneShotsPlaying(), 1u);
+
+    // A source someone muted by hand is unmuted when the pool hands it out again.
+    Frames(12);
+    first->mute = true;
+    other->mute = true;
+    Frames(1);
+    EXPECT_FALSE(manager->GetSource()->mute);
+}
+
+TEST_F(AudioManagerTest, MusicThatIsOffStartsMuted) {
+    Build();
+    Frames(1);
+    manager->SetMusic(false);
+    manager->PlayMusic(AudioType::BG_MUSIC, 0.5f, true);
+    AudioSource* src = manager->musicSource.get();
+    EXPECT_TRUE(src->isPlaying());
+    EXPECT_TRUE(src->mute);
+    manager->SetMusic(true);
+    EXPECT_FALSE(src->mute);
 }
 
 TEST_F(AudioManagerTest, MusicMutesWithoutPausingAndAMissingTypeStopsItWithAnError) {
