@@ -27,10 +27,12 @@ void PopupSetting::OnInit() {
     Bind(btnMusic, [this] { OnBtnMusicClick(); });
     Bind(btnSound, [this] { OnBtnSoundClick(); });
     Bind(btnVibration, [this] { OnBtnVibrationClick(); });
+    Bind(btnReminders, [this] { OnBtnRemindersClick(); });
 }
 
 Routine PopupSetting::IELoadUserSetting() {
     co_await Wait(kLoadDelay);
+    Draw(remindersToggle, AdRequests::RemindersOn());
     DataUser* user = DataUser::Current();
     DataSaveUser* save = user ? user->DataSave() : nullptr;
     if (!save) co_return;
@@ -85,6 +87,13 @@ void PopupSetting::OnBtnVibrationClick() {
     ApplyVibration(save->isVibrationOn);
 }
 
+void PopupSetting::OnBtnRemindersClick() {
+    AudioManager::PlayClick();
+    const bool isOn = !AdRequests::RemindersOn();
+    AdRequests::SetReminders(isOn);
+    Draw(remindersToggle, isOn);
+}
+
 void PopupSetting::OnBtnExitClick() {
     AudioManager::PlayClick();
     OnHide();
@@ -92,6 +101,7 @@ void PopupSetting::OnBtnExitClick() {
 
 void PopupSetting::OnShow() {
     PopupBase::OnShow();
+    Draw(remindersToggle, AdRequests::RemindersOn());
     AdRequests::ShowMRECs();
     if (RectTransform* rt = board.get()) PopIn(rt);
 }

@@ -6,6 +6,7 @@
 #include "platform/services/IMediationAds.h"
 #include "services/AdsManager.h"
 #include "services/AppOpenAdManager.h"
+#include "services/NotificationManager.h"
 #include "services/PopupLoadInter.h"
 #include "services/PopupParentGate.h"
 #include "services/RateUs.h"
@@ -72,4 +73,16 @@ void AdRequests::AskParent(std::function<void()> onPass, std::function<void()> o
 
 void AdRequests::ShowRateUs() {
     if (UIManager* ui = UIManager::Instance()) ui->ShowPopup<RateUs>();
+}
+
+bool AdRequests::RemindersOn() {
+    return NotificationManager::RemindersOn();
+}
+
+void AdRequests::SetReminders(bool isOn) {
+    if (NotificationManager* reminders = NotificationManager::instance.get()) {
+        reminders->SetReminders(isOn);
+        return;
+    }
+    NotificationManager::StoreReminders(isOn);  // no planner in this scene
 }

@@ -4,9 +4,9 @@
 #include <string>
 
 // The one way the other features reach the services: the ad requests of the screens, the
-// loading-ad popup of the main menu and the rate-us prompt. Each request hands over the rest
-// of its step as a completion; without the controller behind it (a scene built for a test)
-// the step simply goes on, except a reward, which is never granted without an ad.
+// loading-ad popup of the main menu, the rate-us prompt and the reminders switch. Each request
+// hands over the rest of its step as a completion; without the controller behind it (a scene built
+// for a test) the step simply goes on, except a reward, which is never granted without an ad.
 class AdRequests {
   public:
     // The interstitial gate, no ad-shown callback, the interval respected: `actionDone` runs
@@ -37,4 +37,8 @@ class AdRequests {
     // runs only when a grown-up passes it, `onCancel` when it is closed otherwise. Where the
     // scene has no gate, nothing is opened.
     static void AskParent(std::function<void()> onPass, std::function<void()> onCancel = {});
+
+    // The reminders switch of the settings: stored, and applied to the planned reminders.
+    static bool RemindersOn();
+    static void SetReminders(bool isOn);
 };

@@ -31,14 +31,42 @@ void NotificationManager::Awake() {
     auto& store = engine->store();
     monthNoti = store.GetInt(ServiceKeys::kMonthNoti, 0);
     yearNoti = store.GetInt(ServiceKeys::kYeahNoti, 0);
-    if (ShouldPlan(monthNoti, yearNoti, currentMonth, currentYear)) ScheduleNotification();
+    if (!RemindersOn())
+        manager->CancelAllNotifications();
+    else if (ShouldPlan(monthNoti, yearNoti, currentMonth, currentYear))
+        ScheduleNotification();
     if (manager->OpenedFromNotification()) manager->ClearShownNotifications();
 }
 
 bool NotificationManager::ShouldPlan(int storedMonth, int storedYear, int month, int year) {
-    if (storedMonth == 0 && storedYear == 0) return true;
-    if (storedYear < year) return true;
-    return storedYear == year && storedMonth < month;
+    // Only the month already planned is skipped. A stored month after today's comes from a
+    // clock that once ran ahead; waiting for it would leave the child without reminders.
+    return storedYear != year || storedMonth != month;
+}
+
+bool NotificationManager::RemindersOn() {
+    return Engine::Current()->store().GetInt(ServiceKeys::kReminders, 1) != 0;
+}
+
+void NotificationManager::StoreReminders(bool isOn) {
+    auto& store = Engine::Current()->store();
+    store.SetInt(ServiceKeys::kReminders, isOn ? 1 : 0);
+    store.Flush();
+}
+
+void NotificationManager::SetReminders(bool isOn) {
+    StoreReminders(isOn);
+    if (!manager) return;
+    if (isOn) {
+        // From now to the month's end, as on a first start (today's hour trims today only).
+        const LocalDateTime now = Engine::Current()->clock().Now();
+        currentDay = now.day;
+        currentMonth = now.month;
+        currentYear = now.year;
+        ScheduleNotification();
+    } else {
+        manager->CancelAllNotifications();
+    }
 }
 
 void NotificationManager::RegisterChannels() {
@@ -57,7 +85,8 @@ void NotificationManager::ScheduleNotification() {
 std::vector<NotiDataConfig> NotificationManager::SlotsOfDay(bool weekend, bool today,
                                                             int hour) const {
     if (weekend) {
-        // The planning hour trims the list on every weekend day of the month.
+        if (!today) return weekendSlots;
+        // Only today's slots that the planning hour has not passed.
         size_t keep = hour <= 10 ? 4 : hour <= 14 ? 3 : hour <= 18 ? 2 : hour <= 21 ? 1 : 0;
         keep = std::min(keep, weekendSlots.size());
         return {weekendSlots.end() - static_cast<std::ptrdiff_t>(keep), weekendSlots.end()};

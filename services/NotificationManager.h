@@ -18,11 +18,11 @@ class IDevice;
 struct PendingNotification;
 
 // Plans the reminder notifications for the rest of the month, on the first start of the app
-// in each calendar month: two a day on weekdays, up to four on weekend days. Clears the tray
-// when the app is opened from a notification.
+// in each calendar month: two a day on weekdays, four on weekend days (today only those still
+// ahead). Clears the tray when the app is opened from a notification. The reminders switch of
+// the settings turns all of it off.
 class NotificationManager : public Singleton<NotificationManager> {
   public:
-
     // Authored.
     NotificationConfig data;
     std::vector<std::string> contents;
@@ -54,8 +54,13 @@ class NotificationManager : public Singleton<NotificationManager> {
 
     // Whether a start in (month, year) plans, after a planning stored as (stored...).
     static bool ShouldPlan(int storedMonth, int storedYear, int month, int year);
-    // The slots of one day planned at `hour`: weekdays at the two weekday hours (today only
-    // those still ahead), weekend days from the weekend list by the planning hour.
+    // The stored reminders switch (on unless turned off).
+    static bool RemindersOn();
+    static void StoreReminders(bool isOn);
+    // Stores the switch; off cancels every pending reminder, on plans the rest of the month.
+    void SetReminders(bool isOn);
+    // The slots of one day planned at `hour`: weekdays at the two weekday hours, weekend days
+    // the four weekend slots; today only those the hour has not passed.
     std::vector<NotiDataConfig> SlotsOfDay(bool weekend, bool today, int hour) const;
 
   private:

@@ -13,4 +13,6 @@ inline constexpr const char* kTimeLoadStartApp = "time_load_startapp";
 // The month and year the reminder notifications were last planned for.
 inline constexpr const char* kMonthNoti = "monthNoti";
 inline constexpr const char* kYeahNoti = "YeahNoti";
+// The reminders switch of the settings: 0 off; on when absent.
+inline constexpr const char* kReminders = "reminders";
 }  // namespace ServiceKeys

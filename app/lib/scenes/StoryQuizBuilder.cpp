@@ -544,13 +544,16 @@ void QuizLayout::BuildSetting() {
         const char* button;
     } rows[] = {{"rowMusic", "Music", "\u266B", kPurple, "btnMusic"},
                 {"rowSound", "Sounds", "\u266A", kCoral, "btnSound"},
-                {"rowVibration", "Vibration", "\u224B", kBlue, "btnVibration"}};
-    Button* buttons[3] = {};
-    ToggleController* toggles[3] = {};
-    for (int i = 0; i < 3; ++i) {
-        const float y = 225 - 178 * static_cast<float>(i);
+                {"rowVibration", "Vibration", "\u224B", kBlue, "btnVibration"},
+                {"rowReminders", "Reminders", "\u23F0", kGold, "btnReminders"}};
+    constexpr int kRows = 4;
+    Button* buttons[kRows] = {};
+    ToggleController* toggles[kRows] = {};
+    // Four rows in the board of three: it keeps its size, so the OK button stays put.
+    for (int i = 0; i < kRows; ++i) {
+        const float y = 262 - 148 * static_cast<float>(i);
         GameObject* row =
-            Shape(rows[i].row, board, {0, y}, {720, 150}, kSkyLight, "pill.png")->gameObject();
+            Shape(rows[i].row, board, {0, y}, {720, 132}, kSkyLight, "pill.png")->gameObject();
         GameObject* icon =
             Shape("icon", row, {-280, 0}, {110, 110}, rows[i].color, "circle.png")->gameObject();
         UiFactory::Label("txtIcon", icon, rows[i].icon, Type::kButton, kWhite);
@@ -565,6 +568,8 @@ void QuizLayout::BuildSetting() {
     popup->btnMusic = Ref<Button>(buttons[0]);
     popup->btnSound = Ref<Button>(buttons[1]);
     popup->btnVibration = Ref<Button>(buttons[2]);
+    popup->remindersToggle = Ref<ToggleController>(toggles[3]);
+    popup->btnReminders = Ref<Button>(buttons[3]);
     popup->btnExit = Ref<Button>(
         Candy("btnExit", board, {0, -335}, {420, 150}, kGreen, kGreenDark, "OK", Type::kHeading));
 

@@ -64,6 +64,7 @@ const Name kStoreKeys[] = {
     {ServiceKeys::kTimeLoadStartApp, "time_load_startapp"},
     {ServiceKeys::kMonthNoti, "monthNoti"},
     {ServiceKeys::kYeahNoti, "YeahNoti"},
+    {ServiceKeys::kReminders, "reminders"},
 };
 
 const Name kRecordMembers[] = {

@@ -8,6 +8,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/KeyValueStore.h"
+#include "platform/LocalClock.h"
 #include "platform/Log.h"
 #include "platform/services/local/LocalNotifications.h"
 #include "services/NotificationManager.h"
@@ -24,6 +25,32 @@ NotiData Record(int type, const std::string& channel) {
     d.smallIconName = "icon_small";
     d.largeIconName = "icon_large";
     return d;
+}
+
+// The plan worked out here without the planner's code: every day from the start to the month's
+// end, weekdays at 12 and 21, Saturdays and Sundays at 11, 15, 19 and 22, and on the start day
+// only the hours still ahead. Day of the week by Sakamoto's method (0 = Sunday).
+int DayOfWeek(int y, int m, int d) {
+    static const int t[] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
+    if (m < 3) y -= 1;
+    return (y + y / 4 - y / 100 + y / 400 + t[m - 1] + d) % 7;
+}
+int DaysIn(int y, int m) {
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    return m == 2 && leap ? 29 : days[m - 1];
+}
+std::map<int, std::vector<int>> ExpectedPlan(int y, int m, int startDay, int startHour) {
+    std::map<int, std::vector<int>> plan;
+    for (int d = startDay; d <= DaysIn(y, m); ++d) {
+        const int dow = DayOfWeek(y, m, d);
+        const bool weekend = dow == 0 || dow == 6;
+        const std::vector<int> hours =
+            weekend ? std::vector<int>{11, 15, 19, 22} : std::vector<int>{12, 21};
+        for (int h : hours)
+            if (d != startDay || h > startHour) plan[d].push_back(h);
+    }
+    return plan;
 }
 
 // One run of the app at a fixed local time on a data folder that survives runs.
@@ -78,12 +105,24 @@ class NotificationTest : public ::testing::Test {
 TEST_F(NotificationTest, FirstStartPlansTheRestOfTheMonth) {
     // Wednesday 16 December 2026, 13:00.
     Run("2026-12-16T13:00:00");
-    const std::map<int, std::vector<int>> want = {
-        {16, {21}},         {17, {12, 21}}, {18, {12, 21}},     {19, {15, 19, 22}},
-        {20, {15, 19, 22}}, {21, {12, 21}}, {22, {12, 21}},     {23, {12, 21}},
-        {24, {12, 21}},     {25, {12, 21}}, {26, {15, 19, 22}}, {27, {15, 19, 22}},
-        {28, {12, 21}},     {29, {12, 21}}, {30, {12, 21}},     {31, {12, 21}}};
+    const std::map<int, std::vector<int>> want = {{16, {21}},
+                                                  {17, {12, 21}},
+                                                  {18, {12, 21}},
+                                                  {19, {11, 15, 19, 22}},
+                                                  {20, {11, 15, 19, 22}},
+                                                  {21, {12, 21}},
+                                                  {22, {12, 21}},
+                                                  {23, {12, 21}},
+                                                  {24, {12, 21}},
+                                                  {25, {12, 21}},
+                                                  {26, {11, 15, 19, 22}},
+                                                  {27, {11, 15, 19, 22}},
+                                                  {28, {12, 21}},
+                                                  {29, {12, 21}},
+                                                  {30, {12, 21}},
+                                                  {31, {12, 21}}};
     EXPECT_EQ(Plan(), want);
+    EXPECT_EQ(Plan(), ExpectedPlan(2026, 12, 16, 13));
     EXPECT_EQ(wrapper->cancelAlls, 1);
     const PendingNotification& first = wrapper->scheduled.front();
     EXPECT_EQ(first.title, "Example");
@@ -119,9 +158,11 @@ TEST(NotificationPlanning, StartsThatPlan) {
         int storedMonth, storedYear, month, year;
         bool plans;
     };
-    const Case cases[] = {{0, 0, 5, 2026, true},     {12, 2026, 1, 2027, true},
-                          {4, 2026, 5, 2026, true},  {5, 2026, 5, 2026, false},
-                          {6, 2026, 5, 2026, false}, {1, 2027, 12, 2026, false}};
+    // A stored month after today's comes from a clock that ran ahead: planning runs.
+    const Case cases[] = {{0, 0, 5, 2026, true},    {12, 2026, 1, 2027, true},
+                          {4, 2026, 5, 2026, true}, {5, 2026, 5, 2026, false},
+                          {6, 2026, 5, 2026, true}, {1, 2027, 12, 2026, true},
+                          {5, 2030, 12, 2026, true}};
     for (const Case& c : cases)
         EXPECT_EQ(NotificationManager::ShouldPlan(c.storedMonth, c.storedYear, c.month, c.year),
                   c.plans)
@@ -141,14 +182,66 @@ TEST(NotificationPlanning, SlotsByThePlanningHour) {
     EXPECT_EQ(hours(false, true, 20), (V{21}));
     EXPECT_EQ(hours(false, true, 21), V{});
     EXPECT_EQ(hours(false, false, 23), (V{12, 21})) << "later weekdays get both";
-    EXPECT_EQ(hours(true, false, 10), (V{11, 15, 19, 22}));
-    EXPECT_EQ(hours(true, false, 11), (V{15, 19, 22}));
-    EXPECT_EQ(hours(true, false, 14), (V{15, 19, 22}));
-    EXPECT_EQ(hours(true, false, 15), (V{19, 22}));
-    EXPECT_EQ(hours(true, false, 18), (V{19, 22}));
-    EXPECT_EQ(hours(true, false, 19), V{22});
-    EXPECT_EQ(hours(true, false, 21), V{22});
-    EXPECT_EQ(hours(true, false, 22), V{});
+    EXPECT_EQ(hours(true, true, 10), (V{11, 15, 19, 22}));
+    EXPECT_EQ(hours(true, true, 11), (V{15, 19, 22}));
+    EXPECT_EQ(hours(true, true, 14), (V{15, 19, 22}));
+    EXPECT_EQ(hours(true, true, 15), (V{19, 22}));
+    EXPECT_EQ(hours(true, true, 18), (V{19, 22}));
+    EXPECT_EQ(hours(true, true, 19), V{22});
+    EXPECT_EQ(hours(true, true, 21), V{22});
+    EXPECT_EQ(hours(true, true, 22), V{});
+    EXPECT_EQ(hours(true, false, 23), (V{11, 15, 19, 22})) << "later weekend days get all four";
+}
+
+// The late first start of a month on a weekday (Wednesday 2 December 2026, 22:30) used to plan
+// 42 weekday reminders and no weekend one; a clock that once ran ahead to May 2030 stopped all
+// planning until then.
+TEST_F(NotificationTest, LateStartsAndAClockThatRanAheadPlanTheWholeRestOfTheMonth) {
+    Run("2026-12-02T22:30:00");
+    EXPECT_EQ(DayOfWeek(2026, 12, 2), 3);
+    EXPECT_EQ(Plan(), ExpectedPlan(2026, 12, 2, 22));
+    EXPECT_EQ(Plan().count(2), 0u);
+    EXPECT_EQ(Plan().at(5), (std::vector<int>{11, 15, 19, 22})) << "the first Saturday";
+
+    engine->store().SetInt("monthNoti", 5);
+    engine->store().SetInt("YeahNoti", 2030);
+    engine->store().Flush();
+    Run("2026-12-16T13:00:00");
+    EXPECT_EQ(wrapper->cancelAlls, 1);
+    EXPECT_EQ(Plan(), ExpectedPlan(2026, 12, 16, 13));
+    EXPECT_EQ(engine->store().GetInt("monthNoti"), 12);
+    EXPECT_EQ(engine->store().GetInt("YeahNoti"), 2026);
+    Run("2026-12-20T09:00:00");
+    EXPECT_TRUE(wrapper->scheduled.empty()) << "the month is planned now";
+
+    // A leap February, started on its Saturday the 1st at 10:00, and a 31-day month.
+    Run("2020-02-01T10:00:00");
+    EXPECT_EQ(Plan(), ExpectedPlan(2020, 2, 1, 10));
+    EXPECT_EQ(Plan().rbegin()->first, 29);
+    Run("2021-08-31T11:00:00");
+    EXPECT_EQ(Plan(), ExpectedPlan(2021, 8, 31, 11));
+}
+
+TEST_F(NotificationTest, TheRemindersSwitchCancelsEverythingAndPlansTheRestWhenOn) {
+    NotificationManager* m = Run("2026-12-16T13:00:00");
+    EXPECT_TRUE(NotificationManager::RemindersOn()) << "on unless turned off";
+    m->SetReminders(false);
+    EXPECT_TRUE(wrapper->scheduled.empty());
+    EXPECT_EQ(wrapper->cancelAlls, 2);
+    EXPECT_EQ(engine->store().GetInt("reminders", 1), 0);
+
+    // Off holds across starts, also in a month not planned yet.
+    Run("2027-01-04T09:00:00");
+    EXPECT_TRUE(wrapper->scheduled.empty());
+    EXPECT_FALSE(NotificationManager::RemindersOn());
+
+    m = Run("2027-01-04T09:00:00");
+    engine->clock().SetFixed(*LocalClock::ParseIso("2027-01-20T15:30:00"));
+    m->SetReminders(true);
+    EXPECT_EQ(Plan(), ExpectedPlan(2027, 1, 20, 15));
+    EXPECT_EQ(engine->store().GetInt("monthNoti"), 1);
+    Run("2027-01-25T09:00:00");
+    EXPECT_TRUE(wrapper->scheduled.empty()) << "January is planned";
 }
 
 TEST_F(NotificationTest, FailuresAreLoggedAndPlanningGoesOn) {
