@@ -13,14 +13,17 @@
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/HttpClient.h"
+#include "platform/LocalClock.h"
 #include "platform/Log.h"
 #include "platform/services/local/LocalAnalytics.h"
 #include "platform/services/local/LocalDevice.h"
+#include "platform/services/local/LocalNotifications.h"
 #include "platform/services/local/LocalRemoteConfig.h"
 #include "platform/services/local/LocalReview.h"
 #include "platform/services/local/LocalServices.h"
 #include "services/AdsManager.h"
 #include "services/AppOpenAdManager.h"
+#include "services/NotificationManager.h"
 #include "testkit/FlowRunner.h"
 #include "testkit/flow/FlowKnobs.h"
 #include "testkit/server/ContentServer.h"
@@ -314,6 +317,24 @@ std::string AssertEventStep(FlowRunner& runner, const YAML::Node& v) {
     return matches > 0 ? "" : file + ": no " + name + " line matches";
 }
 
+// `set: {clock: "2026-12-02T22:30:00"}`: the device's local time from now on (it runs on with
+// the game), so that a plan made after it is the same on every run.
+std::string ClockKnob(FlowRunner& runner, const YAML::Node& v) {
+    auto when = LocalClock::ParseIso(Scalar(v));
+    if (!when) return "clock takes a local time such as 2026-12-02T22:30:00";
+    runner.engine().clock().SetFixed(*when);
+    return "";
+}
+
+// `assertReminders: N`: the reminders pending with the device's notification service.
+std::string AssertRemindersStep(FlowRunner&, const YAML::Node& v) {
+    NotificationManager* planner = NotificationManager::instance.get();
+    auto* local = planner ? dynamic_cast<LocalNotifications*>(planner->manager.get()) : nullptr;
+    if (!local) return "there is no reminder planner on the local notifications";
+    const int have = static_cast<int>(local->Pending().size());
+    return have == v.as<int>() ? "" : std::to_string(have) + " reminders are pending";
+}
+
 }  // namespace
 
 void ServiceKnobs::Register() {
@@ -326,4 +347,6 @@ void ServiceKnobs::Register() {
     FlowRunner::RegisterStep("earnReward", EarnRewardStep);
     FlowRunner::RegisterStep("adRequest", AdRequestStep);
     FlowRunner::RegisterStep("assertEvent", AssertEventStep);
+    FlowRunner::RegisterStep("assertReminders", AssertRemindersStep);
+    FlowRunner::RegisterKnob("clock", ClockKnob);
 }

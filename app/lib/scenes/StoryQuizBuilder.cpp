@@ -545,7 +545,7 @@ void QuizLayout::BuildSetting() {
     } rows[] = {{"rowMusic", "Music", "\u266B", kPurple, "btnMusic"},
                 {"rowSound", "Sounds", "\u266A", kCoral, "btnSound"},
                 {"rowVibration", "Vibration", "\u224B", kBlue, "btnVibration"},
-                {"rowReminders", "Reminders", "\u23F0", kGold, "btnReminders"}};
+                {"rowReminders", "Reminders", "\u2709", kGold, "btnReminders"}};
     constexpr int kRows = 4;
     Button* buttons[kRows] = {};
     ToggleController* toggles[kRows] = {};
@@ -557,9 +557,10 @@ void QuizLayout::BuildSetting() {
         GameObject* icon =
             Shape("icon", row, {-280, 0}, {110, 110}, rows[i].color, "circle.png")->gameObject();
         UiFactory::Label("txtIcon", icon, rows[i].icon, Type::kButton, kWhite);
-        Text* label = UiFactory::Label("txtLabel", row, rows[i].label, Type::kBody, kInk, {-62, 0},
-                                       {300, 100});
+        Text* label = UiFactory::Label("txtLabel", row, rows[i].label, Type::kBody, kInk, {-42, 0},
+                                       {340, 100});
         label->alignment = TextAlign::Left;
+        if (i == 3) label->fontSize = Type::kSmall;  // "Reminders" ends before its switch
         toggles[i] = Switch(row, rows[i].button, &buttons[i]);
     }
     popup->musicToggle = Ref<ToggleController>(toggles[0]);
