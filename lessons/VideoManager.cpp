@@ -26,6 +26,7 @@
 #include "platform/tween/Tween.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/video/VideoPlayer.h"
 #include "services/AdRequests.h"
@@ -483,7 +484,13 @@ void VideoManager::SetArrowState(const Ref<Button>& arrow, const char* state) {
 }
 
 void VideoManager::SetInteractable(const Ref<Button>& button, bool on) {
-    if (Button* b = button.get()) b->interactable = on;
+    Button* b = button.get();
+    if (!b) return;
+    b->interactable = on;
+    // An arrow that cannot be pressed must not look as if it could: it fades.
+    auto* look = b->gameObject()->GetComponent<CanvasGroup>();
+    if (!look) look = b->gameObject()->AddComponent<CanvasGroup>();
+    look->alpha = on ? 1.f : kDisabledArrowAlpha;
 }
 
 void VideoManager::PlayClick() {

@@ -53,6 +53,7 @@ class VideoManager : public Singleton<VideoManager, SecondInstance::IsRefused, C
     RoutineHandle downloadVideoRoutine;
 
     static constexpr float kCoverAfterPrepare = 0.25f;
+    static constexpr float kDisabledArrowAlpha = 0.4f;  // the look of an arrow out of use
 
     // The clip player's contract.
     void PlayVideoLevel(int levelIndex) override;

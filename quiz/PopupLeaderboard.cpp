@@ -154,6 +154,9 @@ void PopupLeaderboard::CachedLastShownRank() {
 void PopupLeaderboard::OnHide() {
     if (!isinGameOpen) AdRequests::HideMRECs();
     isinGameOpen = false;
+    // Noted at once as well: a show that interrupts the pop-out would otherwise compare with a
+    // place never shown and mark the user with a move never made.
+    CachedLastShownRank();
     RectTransform* rt = board.get();
     if (!rt) {
         FrameWorkUtility::SetActive(canvasGroup, false, 0);

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "content/DataUser.h"
 #include "framework/AudioManager.h"
 #include "framework/DataManager.h"
@@ -68,7 +70,10 @@ void ScreenResult::ShowWithWinResult(int gainMedal) {
     if (ClipPlayer* video = videoManager.get(); video && user && user->currentVideo)
         video->PlayVideoLevel(user->currentVideo->index);
     SetShown(btnSkipVideo, false);
-    Tween::DelayedCall(kSkipDelay, [this] { SetShown(btnSkipVideo, true); }).SetTarget(this);
+    skipTimer_.Kill();
+    skipTimer_ = Tween::DelayedCall(kSkipDelay, [this] {
+                     if (!winContentShowed) SetShown(btnSkipVideo, true);
+                 }).SetTarget(this);
     medalAdd = gainMedal;
     SetShown(winEffect, true);
 }
@@ -82,6 +87,7 @@ void ScreenResult::ShowWinContent() {
     winContentShowed = true;
     DataUser* user = DataUser::Current();
     isRankUp = user && user->IsRankUp(medalAdd);
+    skipTimer_.Kill();
     SetShown(btnSkipVideo, false);
     SetShown(btnNextLevel, false);
     SetShown(btnWinBackToHome, false);
@@ -122,7 +128,15 @@ void ScreenResult::ShowWithLoseResult() {
     DataUser* user = DataUser::Current();
     const int medal = user && user->DataSave() ? user->DataSave()->medal : 0;
     const int rank = user ? user->GetUserRank() : 1;
-    if (Text* t = txtReward.get()) t->SetText(fmt::format("{0} X", medal));
+    if (Text* t = txtReward.get()) {
+        t->SetText(fmt::format("{0} X", medal));
+        // Large totals shrink to stay on one line in their box (a bold digit is about 0.72
+        // of the font size wide).
+        if (rewardFontSize_ == 0) rewardFontSize_ = t->fontSize;
+        const float width = t->rectTransform()->rect().width;
+        const float fit = width / (0.72f * static_cast<float>(t->text.size()));
+        t->fontSize = std::min(rewardFontSize_, fit);
+    }
     if (Text* t = txtRank.get()) t->SetText(fmt::format("#{0}", rank));
     if (RectTransform* board = RectOf(loseBoard)) {
         Tween::Kill(board);
@@ -131,6 +145,7 @@ void ScreenResult::ShowWithLoseResult() {
         SetShown(loseBG, true);
         PopIn(board);
     }
+    skipTimer_.Kill();
     SetShown(btnSkipVideo, false);
 }
 
@@ -197,6 +212,7 @@ void ScreenResult::CloseBoards(const Ref<GameObject>& board) {
 }
 
 void ScreenResult::OnHide() {
+    skipTimer_.Kill();
     if (Visible(winBoard))
         CloseBoards(winBoard);
     else if (Visible(loseBoard))

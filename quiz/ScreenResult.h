@@ -3,6 +3,7 @@
 #include "framework/ScreenBase.h"
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
+#include "platform/tween/Tween.h"
 
 class Button;
 class ClipPlayer;
@@ -56,4 +57,7 @@ class ScreenResult : public ScreenBase {
     void StartNewTurn(const char* position);
     void CloseBoards(const Ref<GameObject>& board);
     bool subscribed_ = false;
+    // Shows Skip a while into the reward clip; stopped once the clip's part of the turn is over.
+    Tween skipTimer_;
+    float rewardFontSize_ = 0;  // the authored size of txtReward
 };

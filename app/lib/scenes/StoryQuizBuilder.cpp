@@ -270,7 +270,7 @@ void QuizLayout::BuildInGame(GameObject* layer) {
     GameObject* count =
         Shape("txtCountDown", root, {0, 500}, {330, 330}, kCoral, "circle.png")->gameObject();
     Text* countText = count->AddComponent<Text>();
-    countText->fontSize = Type::kGiant;
+    countText->fontSize = Type::kHero;  // "Go!" stays on one line inside the disc
     countText->color = kWhite;
     countText->text = "3";
     game->txtCountDown = Ref<Text>(countText);
@@ -403,10 +403,11 @@ void QuizLayout::BuildResult(GameObject* layer) {
                      {820, 100});
     GameObject* medals =
         Shape("medalsBox", lose, {0, 130}, {700, 200}, kSkyLight, "pill.png")->gameObject();
-    UiFactory::Label("txtMedalsLabel", medals, "Medals", Type::kBody, kBlueDark, {-180, 0},
-                     {300, 100});
+    UiFactory::Label("txtMedalsLabel", medals, "Medals", Type::kBody, kBlueDark, {-225, 0},
+                     {220, 100});
+    // Between the label and the star; the result screen shrinks long totals to fit.
     Text* total =
-        UiFactory::Label("txtReward", medals, "0 X", Type::kIcon, kInk, {90, 0}, {260, 120});
+        UiFactory::Label("txtReward", medals, "0 X", Type::kIcon, kInk, {40, 0}, {340, 120});
     total->alignment = TextAlign::Right;
     Shape("star", medals, {270, 4}, {110, 110}, kGold, "star.png");
     GameObject* place =

@@ -124,16 +124,25 @@ TEST_F(PlayerRulesTest, ArrowsRestWhilePlayingAndBeckonAtTheEnd) {
     EXPECT_EQ(State(vm->Right), "RightIdle");
 }
 
-// The left arrow goes one clip back; on the first clip it cannot be pressed.
+// The left arrow goes one clip back; on the first clip it cannot be pressed, and looks it.
 TEST_F(PlayerRulesTest, LeftArrowPlaysThePreviousClip) {
+    auto alpha = [this] {
+        auto* look = vm->Left->gameObject()->GetComponent<CanvasGroup>();
+        return look ? look->alpha : 1.f;
+    };
     vm->PlayVideoLevel(2);
+    EXPECT_EQ(alpha(), 1.f);
     vm->Previous();
     EXPECT_EQ(vm->NowPlay, 1);
     vm->Previous();
     EXPECT_EQ(vm->NowPlay, 0);
     EXPECT_FALSE(vm->Left->interactable);
+    EXPECT_LT(alpha(), 0.5f) << "a left arrow out of use looks disabled";
     vm->Previous();
     EXPECT_EQ(vm->NowPlay, 0);
+    vm->PlayVideoLevel(vm->Count() - 1);
+    EXPECT_TRUE(vm->Left->interactable);
+    EXPECT_EQ(alpha(), 1.f);
 }
 
 class RatePromptTest : public PlayerRulesTest {

@@ -3,8 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "quiz/LeaderboardUIItem.h"
 #include "quiz/PopupLeaderboard.h"
@@ -112,4 +114,17 @@ TEST_F(LeaderboardTest, TheUserSitsAboveAnEqualRivalAndLastWithNoMedals) {
     popup->LoadLeaderboard();
     EXPECT_EQ(Row(5)->txtName->text, "You");
     EXPECT_EQ(Row(5)->txtRankIndex->text, "6");
+}
+
+// Opened within the 0.3 s of the hide that set-up starts with (whose end used to be the only
+// moment the place was noted), the board showed the user an up arrow for a move never made.
+TEST_F(LeaderboardTest, OpenedWhileTheFirstHideRunsItShowsNoArrow) {
+    Open(25);
+    popup->lastShownRank = 0;  // as made, before the first hide
+    auto* board = GameObject::Create("board", popup->gameObject())->rectTransform();
+    popup->board = Ref<RectTransform>(board);
+    popup->OnHide();
+    engine->Step();  // a frame into the pop-out
+    popup->LoadLeaderboard();
+    EXPECT_EQ(Marks(), "----*-");
 }
