@@ -3,6 +3,7 @@
 #include "content/StoreKeys.h"
 #include "drawing/DrawingBook.h"
 #include "drawing/DrawingSound.h"
+#include "drawing/PageThumbnail.h"
 #include "framework/FrameWorkUtility.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -10,6 +11,7 @@
 #include "platform/SceneManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InputSystem.h"
+#include "platform/ui/RawImage.h"
 
 void DrawingAlbum::Start() {
     for (size_t i = 0; i < pageButtons.size(); ++i) {
@@ -21,6 +23,12 @@ void DrawingAlbum::Start() {
     for (size_t i = 0; i < paintedMarks.size(); ++i)
         if (GameObject* mark = paintedMarks[i].get())
             mark->SetActive(book && book->IsPainted(static_cast<int>(i)));
+    for (size_t i = 0; i < pageThumbnails.size(); ++i) {
+        RawImage* thumb = pageThumbnails[i].get();
+        const LetterData* letter = book ? book->Page(static_cast<int>(i)) : nullptr;
+        if (thumb && letter && letter->drawingPage)
+            thumb->texture = PageThumbnail::Make(letter->drawingPage->path, kThumbnailSide);
+    }
 }
 
 void DrawingAlbum::Update() {

@@ -351,9 +351,11 @@ void ShellScenes::BuildAlbum(App& app) {
         const Vector2 pos{(col - (inRow - 1) / 2.f) * kStepX, kTop - row * kStepY};
         Button* tile = FancyButton("PageItem_" + std::to_string(i), canvas, pos, {kTile, kTile},
                                    letter.color, kCard);
-        auto* page = UiFactory::Picture("imgPage", tile->gameObject(), {0, 0}, {156, 156}, kWhite,
-                                        letter.drawingPage);
+        // The album draws a small copy of the page that keeps its outlines.
+        auto* page = UiFactory::Node("imgPage", tile->gameObject(), {0, 0}, {156, 156})
+                         ->AddComponent<RawImage>();
         page->raycastTarget = false;
+        album->pageThumbnails.push_back(Ref<RawImage>(page));
         GameObject* mark = UiFactory::Node("imgPainted", tile->gameObject(), {72, 72}, {64, 64});
         mark->SetActive(false);  // the album shows it for pages painted in this run
         auto* markBg = mark->AddComponent<Image>();
