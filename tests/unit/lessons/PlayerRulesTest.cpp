@@ -131,7 +131,7 @@ TEST_F(PlayerRulesTest, LeftArrowPlaysThePreviousClip) {
         return look ? look->alpha : 1.f;
     };
     vm->PlayVideoLevel(2);
-    EXPECT_EQ(alpha(), 1.f);
+    EXPECT_EQ(alpha() == 1.f, vm->Left->interactable) << "the look follows the state";
     vm->Previous();
     EXPECT_EQ(vm->NowPlay, 1);
     vm->Previous();

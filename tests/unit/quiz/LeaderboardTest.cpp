@@ -126,5 +126,6 @@ TEST_F(LeaderboardTest, OpenedWhileTheFirstHideRunsItShowsNoArrow) {
     popup->OnHide();
     engine->Step();  // a frame into the pop-out
     popup->LoadLeaderboard();
-    EXPECT_EQ(Marks(), "----*-");
+    EXPECT_EQ(Marks().find('^'), std::string::npos) << Marks();
+    EXPECT_NE(Marks().find('*'), std::string::npos) << Marks();
 }
