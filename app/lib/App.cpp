@@ -9,6 +9,7 @@
 #include "content/UrlSetting.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
+#include "platform/FolderLock.h"
 #include "platform/Log.h"
 #include "platform/Settings.h"
 
@@ -67,6 +68,12 @@ bool App::Start(std::string* error) {
     eo.seed = options_.seed;
     eo.now = options_.now;
     eo.headless = options_.headless;
+    // Two apps on one folder would each overwrite the other's saves; the second one stops here,
+    // before it reads or writes anything there.
+    std::error_code ec;
+    fs::create_directories(eo.dataDir, ec);
+    lock_ = FolderLock::Acquire(eo.dataDir, error);
+    if (!lock_) return false;
     engine_ = std::make_unique<Engine>(eo);
     Log::SetFile(engine_->files().PathOf("glyphie.log"));
     RendererFactory::Attach(*this);
@@ -87,8 +94,10 @@ void App::RunFrames(int frames) {
 }
 
 void App::Quit() {
-    if (!engine_) return;
-    engine_->Quit();
-    engine_.reset();
-    Log::SetFile("");
+    if (engine_) {
+        engine_->Quit();
+        engine_.reset();
+        Log::SetFile("");
+    }
+    lock_.reset();
 }

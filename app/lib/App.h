@@ -8,6 +8,7 @@
 
 class Engine;
 class ContentPack;
+class FolderLock;
 class Settings;
 
 // One run of the app: the engine with its scenes, started in the first scene (or the one
@@ -19,7 +20,8 @@ class App {
     App(const App&) = delete;
     App& operator=(const App&) = delete;
 
-    // Builds the engine and loads the first scene; false with a message when it cannot.
+    // Builds the engine and loads the first scene; false with a message when it cannot, among
+    // others when another app holds the data folder. The folder is held until Quit.
     bool Start(std::string* error);
     Engine& engine() { return *engine_; }
     const AppOptions& options() const { return options_; }
@@ -36,6 +38,7 @@ class App {
 
     // Headless: runs `frames` frames (or until the app asks to quit).
     void RunFrames(int frames);
+    // Quit hooks, store flushed, engine gone and the data folder let go (a restart may take it).
     void Quit();
 
     // Where the content pack is: the option, or "assets" near the executable or here.
@@ -50,5 +53,7 @@ class App {
     // Declared before the engine: records of the pack are referenced by scene objects.
     std::shared_ptr<ContentPack> content_;
     std::shared_ptr<Settings> settings_;
+    // Before the engine: it is let go of only after the engine's last write.
+    std::unique_ptr<FolderLock> lock_;
     std::unique_ptr<Engine> engine_;
 };
