@@ -1,11 +1,14 @@
 #include "content/ContentPack.h"
 
 #include <climits>
+#include <cmath>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 
 #include "content/ContentMembers.h"
 #include "platform/Files.h"
+#include "platform/JsonReader.h"
 
 namespace {
 using Json = nlohmann::json;
@@ -48,15 +51,10 @@ const Json& Array(const Json& obj, const std::string& path, const std::string& k
 }
 
 int ToInt(const Json& v, const std::string& where) {
-    if (!v.is_number_integer()) Fail(where, "must be an integer");
-    if (v.is_number_unsigned()) {
-        if (v.get<unsigned long long>() > static_cast<unsigned long long>(INT_MAX))
-            Fail(where, "is out of range");
-        return static_cast<int>(v.get<unsigned long long>());
-    }
-    long long n = v.get<long long>();
-    if (n < INT_MIN || n > INT_MAX) Fail(where, "is out of range");
-    return static_cast<int>(n);
+    if (std::optional<int> n = JsonReader::ToInt(v)) return *n;  // "3.0" included
+    if (!v.is_number() || (v.is_number_float() && v.get<double>() != std::floor(v.get<double>())))
+        Fail(where, "must be an integer");
+    Fail(where, "is out of range");
 }
 
 int Int(const Json& obj, const std::string& path, const std::string& key) {
@@ -368,11 +366,15 @@ std::shared_ptr<ContentPack> ContentPack::Load(const std::string& assetsDir, std
 
 std::shared_ptr<ContentPack> ContentPack::Parse(const std::string& text,
                                                 const std::string& assetsDir, std::string* error) {
-    Json root = Json::parse(text, nullptr, false);
-    if (root.is_discarded()) {
-        if (error) *error = std::string(kFileName) + ": not valid JSON";
+    std::string why;
+    std::optional<Json> parsed = JsonReader::Parse<Json>(text, &why);
+    if (!parsed) {
+        // A syntax error is just "not valid JSON"; nesting past the limit says so.
+        const bool deep = JsonReader::Deeper(text, JsonReader::kMaxDepth);
+        if (error) *error = std::string(kFileName) + ": " + (deep ? why : "not valid JSON");
         return nullptr;
     }
+    const Json& root = *parsed;
     auto pack = std::make_shared<ContentPack>();
     pack->assetsDir = assetsDir;
     try {

@@ -1,9 +1,11 @@
 #include "content/DataSaveUser.h"
 
-#include <cstdint>
+#include <cmath>
+#include <optional>
 #include <stdexcept>
 
 #include "content/UserRecordMembers.h"
+#include "platform/JsonReader.h"
 
 void to_json(nlohmann::ordered_json& json, const DataSaveUser& record) {
     json = nlohmann::ordered_json::object();
@@ -32,16 +34,13 @@ void ReadBool(const nlohmann::ordered_json& json, const char* key, bool& out) {
     out = it->get<bool>();
 }
 
+// A whole number written as a float ("40.0", as other JSON writers put it) is that integer.
 int ToInt(const nlohmann::ordered_json& value, const std::string& what) {
-    if (!value.is_number_integer()) throw std::runtime_error(what + " is not an integer");
-    if (value.is_number_unsigned()) {
-        if (value.get<uint64_t>() > static_cast<uint64_t>(INT32_MAX))
-            throw std::runtime_error(what + " is out of range");
-        return static_cast<int>(value.get<uint64_t>());
-    }
-    const int64_t n = value.get<int64_t>();
-    if (n < INT32_MIN || n > INT32_MAX) throw std::runtime_error(what + " is out of range");
-    return static_cast<int>(n);
+    if (std::optional<int> n = JsonReader::ToInt(value)) return *n;
+    if (!value.is_number() ||
+        (value.is_number_float() && value.get<double>() != std::floor(value.get<double>())))
+        throw std::runtime_error(what + " is not an integer");
+    throw std::runtime_error(what + " is out of range");
 }
 
 void ReadInt(const nlohmann::ordered_json& json, const char* key, int& out) {

@@ -1,8 +1,7 @@
 #include "platform/Settings.h"
 
-#include <climits>
-
 #include "platform/Files.h"
+#include "platform/JsonReader.h"
 
 std::optional<Settings> Settings::Load(const std::string& path, std::string* error) {
     std::optional<std::string> text = Files::ReadAllBytes(path);
@@ -21,13 +20,11 @@ std::optional<Settings> Settings::Parse(const std::string& text, const std::stri
         if (error) *error = source + ": " + why;
         return std::nullopt;
     };
-    nlohmann::ordered_json json;
-    try {
-        json = nlohmann::ordered_json::parse(text);
-    } catch (const nlohmann::json::exception& e) {
-        // Also a number beyond double's range ("1e999"), which nlohmann reports as out_of_range.
-        return fail(std::string("settings file is not valid JSON (") + e.what() + ")");
-    }
+    std::string why;
+    // Also a number beyond double's range ("1e999"), or nesting past JsonReader's limit.
+    std::optional<nlohmann::ordered_json> parsed = JsonReader::Parse(text, &why);
+    if (!parsed) return fail("settings file is not valid JSON (" + why + ")");
+    nlohmann::ordered_json& json = *parsed;
     if (!json.is_object()) return fail("settings file must hold one JSON object");
     for (auto it = json.begin(); it != json.end(); ++it) {
         const auto& v = it.value();
@@ -51,13 +48,8 @@ std::string Settings::GetString(const std::string& key, const std::string& defau
 
 int Settings::GetInt(const std::string& key, int defaultValue) const {
     auto it = values_.find(key);
-    if (it == values_.end() || !it->is_number_integer()) return defaultValue;
-    if (it->is_number_unsigned())
-        return it->get<unsigned long long>() > static_cast<unsigned long long>(INT_MAX)
-                   ? defaultValue
-                   : static_cast<int>(it->get<unsigned long long>());
-    long long n = it->get<long long>();
-    return (n < INT_MIN || n > INT_MAX) ? defaultValue : static_cast<int>(n);
+    if (it == values_.end()) return defaultValue;
+    return JsonReader::ToInt(*it).value_or(defaultValue);
 }
 
 bool Settings::GetBool(const std::string& key, bool defaultValue) const {

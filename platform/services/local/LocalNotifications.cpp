@@ -1,9 +1,13 @@
 #include "platform/services/local/LocalNotifications.h"
 
 #include <algorithm>
+#include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <stdexcept>
 
 #include "platform/Files.h"
+#include "platform/JsonReader.h"
 #include "platform/Log.h"
 
 using Json = nlohmann::ordered_json;
@@ -16,18 +20,32 @@ LocalNotifications::LocalNotifications(std::string path, bool openedFromNotifica
 void LocalNotifications::Load() {
     auto text = Files::ReadAllBytes(path_);
     if (!text) return;
-    Json doc = Json::parse(*text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        Log::Error("Notifications: " + path_ + " does not parse; starting with none pending");
+    std::string why;
+    std::optional<Json> parsed = JsonReader::Parse<Json>(*text, &why);
+    if (!parsed || !parsed->is_object()) {
+        Log::Error("Notifications: " + path_ + " does not parse (" +
+                   (parsed ? "not an object" : why) + "); starting with none pending");
         return;
     }
+    const Json& doc = *parsed;
+    // Members are looked at where they lie, never copied whole.
+    static const Json kNone = Json::array();
+    auto list = [&doc](const char* key) -> const Json& {
+        auto it = doc.find(key);
+        return it == doc.end() ? kNone : *it;
+    };
+    auto integer = [](const Json& v) {
+        std::optional<int> n = JsonReader::ToInt(v);
+        if (!n) throw std::runtime_error("not an int: " + JsonReader::Describe(v));
+        return *n;
+    };
     try {
-        for (const auto& c : doc.value("channels", Json::array()))
+        for (const auto& c : list("channels"))
             channels_.push_back({c.at("id").get<std::string>(), c.at("name").get<std::string>(),
                                  c.at("description").get<std::string>()});
-        for (const auto& n : doc.value("pending", Json::array())) {
+        for (const auto& n : list("pending")) {
             PendingNotification p;
-            p.id = n.at("id").get<int>();
+            p.id = integer(n.at("id"));
             p.title = n.at("title").get<std::string>();
             p.body = n.at("body").get<std::string>();
             p.group = n.at("channel").get<std::string>();
@@ -36,11 +54,14 @@ void LocalNotifications::Load() {
             p.deliveryTime = *when;
             p.smallIcon = n.value("smallIcon", "");
             p.largeIcon = n.value("largeIcon", "");
-            if (n.contains("badgeNumber")) p.badgeNumber = n["badgeNumber"].get<int>();
+            if (n.contains("badgeNumber")) p.badgeNumber = integer(n["badgeNumber"]);
             pending_.push_back(std::move(p));
-            nextId_ = std::max(nextId_, pending_.back().id + 1);
+            // An id at int's limit would make the next one overflow.
+            if (pending_.back().id < std::numeric_limits<int>::max())
+                nextId_ = std::max(nextId_, pending_.back().id + 1);
         }
-        nextId_ = std::max(nextId_, doc.value("nextId", 1));
+        if (auto it = doc.find("nextId"); it != doc.end())
+            nextId_ = std::max(nextId_, integer(*it));
     } catch (const std::exception& e) {
         Log::Error("Notifications: " + path_ + ": " + e.what());
         channels_.clear();
@@ -90,7 +111,9 @@ std::optional<int> LocalNotifications::ScheduleNotification(const PendingNotific
         return std::nullopt;
     }
     PendingNotification p = notification;
-    p.id = nextId_++;
+    p.id = nextId_;
+    // Ids go round rather than overflow; two billion reminders later the early ones are gone.
+    nextId_ = nextId_ < std::numeric_limits<int>::max() ? nextId_ + 1 : 1;
     pending_.push_back(p);
     if (!Save(error)) {
         pending_.pop_back();

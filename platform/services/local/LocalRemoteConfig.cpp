@@ -6,6 +6,7 @@
 #include "platform/Engine.h"
 #include "platform/HttpClient.h"
 #include "platform/HttpRequest.h"
+#include "platform/JsonReader.h"
 #include "platform/Log.h"
 #include "platform/services/local/ServiceScheduler.h"
 #include "platform/services/local/WorkerThread.h"
@@ -29,8 +30,9 @@ void LocalRemoteConfig::SetDefaults(const std::vector<std::pair<std::string, dou
 
 std::optional<std::map<std::string, double>> LocalRemoteConfig::ParseDocument(
     const std::string& body) {
-    nlohmann::json doc = nlohmann::json::parse(body, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) return std::nullopt;
+    std::optional<nlohmann::json> parsed = JsonReader::Parse<nlohmann::json>(body);
+    if (!parsed || !parsed->is_object()) return std::nullopt;
+    const nlohmann::json& doc = *parsed;
     std::map<std::string, double> values;
     for (auto it = doc.begin(); it != doc.end(); ++it) {
         const auto& v = it.value();
