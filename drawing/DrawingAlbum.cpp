@@ -44,7 +44,7 @@ void DrawingAlbum::OpenPage(int index) {
 void DrawingAlbum::Back() {
     DrawingSound::Click();
     KeyValueStore& store = Engine::Current()->store();
-    store.SetInt(StoreKeys::kRate, store.GetInt(StoreKeys::kRate, 0) + 1);
+    store.AddInt(StoreKeys::kRate, 1);
     store.Flush();
     SceneManager::LoadScene("Main");
 }

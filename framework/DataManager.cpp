@@ -4,7 +4,10 @@
 #include "framework/Utf8.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/JsonReader.h"
 #include "platform/KeyValueStore.h"
+#include "platform/Time.h"
+#include "platform/Toasts.h"
 
 namespace {
 KeyValueStore* Store() {
@@ -26,9 +29,11 @@ std::optional<nlohmann::ordered_json> DataManager::DecodeStored(const std::strin
     std::optional<std::string> bytes = Base64::Decode(stored);
     if (!bytes) return fail("not Base64");
     if (!Utf8::IsValid(*bytes)) return fail("not UTF-8");
-    auto json = nlohmann::ordered_json::parse(*bytes, nullptr, false);
-    if (json.is_discarded()) return fail("not JSON");
-    if (!json.is_object()) return fail("not a JSON object");
+    if (JsonReader::Deeper(*bytes, JsonReader::kMaxDepth))
+        return fail("nested deeper than " + std::to_string(JsonReader::kMaxDepth) + " levels");
+    std::optional<nlohmann::ordered_json> json = JsonReader::Parse(*bytes);
+    if (!json) return fail("not JSON");
+    if (!json->is_object()) return fail("not a JSON object");
     return json;
 }
 
@@ -58,7 +63,7 @@ std::optional<nlohmann::ordered_json> DataManager::LoadJson(const std::string& k
 void DataManager::SetAsideCorrupt(const std::string& key, const std::string& why) {
     KeyValueStore* store = Store();
     if (!store) return;
-    const std::string corruptKey = key + kSetAsideSuffix;
+    const std::string corruptKey = SetAsideKeyFor(*store, key);
     Log::Error("Stored value of " + key + " cannot be decoded (" + why + "); kept under " +
                corruptKey + ", starting a fresh record");
     // The value is kept as it was stored, text or number (a number is never written by
@@ -70,6 +75,31 @@ void DataManager::SetAsideCorrupt(const std::string& key, const std::string& why
     else
         store->SetString(corruptKey, store->GetString(key, ""));
     store->DeleteKey(key);
+    store->Flush();
+}
+
+std::string DataManager::SetAsideKeyFor(const KeyValueStore& store, const std::string& key) {
+    // The first name is the one earlier versions wrote, so their copies keep their place.
+    std::string aside = key + kSetAsideSuffix;
+    for (int n = 1; store.HasKey(aside); ++n)
+        aside = key + kSetAsideSuffix + "." + std::to_string(n);
+    return aside;
+}
+
+void DataManager::Update() {
+    KeyValueStore* store = Store();
+    if (!store || !store->FlushFailing()) {
+        noticeShown_ = false;
+        return;
+    }
+    if (!noticeShown_) {
+        noticeShown_ = true;
+        lastAttempt_ = Time::unscaledTimeAsDouble();
+        Engine::Current()->toasts().Show(kNotSavedNotice);
+        return;
+    }
+    if (Time::unscaledTimeAsDouble() - lastAttempt_ < kRetrySeconds) return;
+    lastAttempt_ = Time::unscaledTimeAsDouble();
     store->Flush();
 }
 

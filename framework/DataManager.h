@@ -14,6 +14,8 @@
 #include "platform/Object.h"
 #include "platform/Ref.h"
 
+class KeyValueStore;
+
 // Registry of content records (by type) and of data records, and the store through which data
 // records persist: each under one key as Base64 of the UTF-8 bytes of compact JSON.
 // A record type R is stored through nlohmann's to_json(ordered_json&, const R&) and
@@ -59,7 +61,8 @@ class DataManager : public MonoSingleton<DataManager> {
     }
 
     // The record stored under `key`, or nullptr when the key is missing or empty. A value that
-    // cannot be decoded is moved to "<key>.corrupt" (logged), so the caller starts afresh.
+    // cannot be decoded is moved aside (logged) to "<key>.corrupt", or when that is taken to
+    // "<key>.corrupt.1", ".2", ..., so the caller starts afresh and no earlier copy is lost.
     template <class T>
     std::unique_ptr<T> LoadData(const std::string& key) {
         std::optional<nlohmann::ordered_json> json = LoadJson(key);
@@ -76,6 +79,14 @@ class DataManager : public MonoSingleton<DataManager> {
 
     // Appended to a record's key to name where an undecodable value is set aside.
     static constexpr const char* kSetAsideSuffix = ".corrupt";
+    // The key the next undecodable value of `key` is set aside under: the first free one.
+    static std::string SetAsideKeyFor(const KeyValueStore& store, const std::string& key);
+
+    // What the child sees when the store cannot be written (a full disk, a read-only folder).
+    static constexpr const char* kNotSavedNotice =
+        "Your stars could not be saved. Ask a grown-up to free some space.";
+    // How often a failed flush is tried again, in seconds of real time.
+    static constexpr double kRetrySeconds = 1.0;
 
     bool HasData(const std::string& key) const;
     void LoadAllData();
@@ -84,6 +95,8 @@ class DataManager : public MonoSingleton<DataManager> {
 
     // Marks the manager to survive scene changes, then loads or creates every data record.
     void Initiate() override;
+    // While the store cannot be written: the notice once, and a new attempt every second.
+    void Update() override;
     void OnApplicationQuit() override { SaveAllData(); }
     void OnApplicationPause(bool paused) override {
         if (paused) SaveAllData();
@@ -100,4 +113,7 @@ class DataManager : public MonoSingleton<DataManager> {
     void SaveText(const std::string& key, const std::string& jsonText);
     std::optional<nlohmann::ordered_json> LoadJson(const std::string& key);
     void SetAsideCorrupt(const std::string& key, const std::string& why);
+
+    bool noticeShown_ = false;  // for the failures since the last good flush
+    double lastAttempt_ = 0;    // real time of the last retry
 };

@@ -37,7 +37,7 @@ KeyValueStore& Store() {
 }
 
 void Raise(const std::string& key, int by = 1) {
-    Store().SetInt(key, Store().GetInt(key) + by);
+    Store().AddInt(key, by);
 }
 
 UIManager* UI() {

@@ -11,14 +11,12 @@
 #include <limits>
 
 #include "platform/Files.h"
+#include "platform/JsonReader.h"
 #include "platform/Log.h"
 
 using Json = nlohmann::ordered_json;
 
 namespace {
-
-constexpr int kIntMin = std::numeric_limits<int>::min();
-constexpr int kIntMax = std::numeric_limits<int>::max();
 
 // The stored form of an entry, or null (with why it is not kept) when the store does not hold
 // that type or value.
@@ -28,22 +26,10 @@ Json Accepted(const Json& v, std::string& why) {
         why = std::string(v.type_name()) + ", not an int or a string";
         return Json();
     }
-    if (v.is_number_float()) {
-        const double d = v.get<double>();
-        if (!std::isfinite(d) || d != std::floor(d)) {
-            why = "not a whole number";
-        } else if (d < kIntMin || d > kIntMax) {
-            why = "outside the int range";
-        } else {
-            return Json(static_cast<int>(d));
-        }
-        return Json();
-    }
-    const bool inRange = v.is_number_unsigned()
-                             ? v.get<uint64_t>() <= static_cast<uint64_t>(kIntMax)
-                             : v.get<int64_t>() >= kIntMin && v.get<int64_t>() <= kIntMax;
-    if (inRange) return Json(v.get<int>());
-    why = "outside the int range";
+    if (std::optional<int> n = JsonReader::ToInt(v)) return Json(*n);
+    const bool fraction = v.is_number_float() && std::isfinite(v.get<double>()) &&
+                          v.get<double>() != std::floor(v.get<double>());
+    why = fraction ? "not a whole number" : "outside the int range";
     return Json();
 }
 
@@ -65,14 +51,13 @@ void KeyValueStore::Load() {
         Log::Error("KeyValueStore: cannot read " + path_ + ": " + std::strerror(errno));
         return;
     }
-    Json doc;
-    try {
-        doc = Json::parse(*bytes);
-    } catch (const Json::exception& e) {
-        // Not only syntax: a number beyond double's range ("1e999") is an out_of_range error.
-        SetAside(e.what());
+    std::string why;
+    std::optional<Json> parsed = JsonReader::Parse<Json>(*bytes, &why);
+    if (!parsed) {
+        SetAside(why);
         return;
     }
+    Json& doc = *parsed;
     if (!doc.is_object()) {
         SetAside(std::string("top level is ") + doc.type_name() + ", not an object");
         return;
@@ -82,7 +67,7 @@ void KeyValueStore::Load() {
         Json v = Accepted(it.value(), why);
         if (v.is_null()) {
             Log::Warning("KeyValueStore: skipped key \"" + it.key() + "\" in " + path_ + ": " +
-                         why + " (" + it.value().dump() + ")");
+                         why + " (" + JsonReader::Describe(it.value()) + ")");
             continue;
         }
         values_[it.key()] = std::move(v);
@@ -135,6 +120,13 @@ void KeyValueStore::SetInt(const std::string& key, int value) {
     Set(key, Json(value));
 }
 
+void KeyValueStore::AddInt(const std::string& key, int by) {
+    int sum = 0;
+    if (__builtin_add_overflow(GetInt(key, 0), by, &sum))
+        sum = by > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+    SetInt(key, sum);
+}
+
 void KeyValueStore::SetString(const std::string& key, std::string value) {
     Set(key, Json(std::move(value)));
 }
@@ -150,14 +142,22 @@ void KeyValueStore::DeleteAll() {
 }
 
 bool KeyValueStore::Flush() {
-    if (!dirty_) return true;
+    if (!dirty_) {
+        failedFlushes_ = 0;
+        return true;
+    }
     // Invalid UTF-8 in a string would make dump() throw; it is written replaced instead.
     std::string text = values_.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
     std::string error;
     if (!Files::WriteAllBytes(path_, text, &error)) {
-        Log::Error("KeyValueStore: flush failed: " + error);
+        // Retried every second while it lasts: one error line, not one a second.
+        if (failedFlushes_++ == 0) Log::Error("KeyValueStore: flush failed: " + error);
         return false;
     }
+    if (failedFlushes_ > 0)
+        Log::Warning("KeyValueStore: flushed " + path_ + " after " +
+                     std::to_string(failedFlushes_) + " failed attempts");
+    failedFlushes_ = 0;
     dirty_ = false;
     return true;
 }

@@ -13,6 +13,6 @@ void RatePrompt::OnScreenShown() {
         AdRequests::ShowRateUs();
         store.SetInt(StoreKeys::kDoneRate, 0);
     } else {
-        store.SetInt(QuizKeys::kShowRate, shown + 1);
+        store.AddInt(QuizKeys::kShowRate, 1);
     }
 }
