@@ -1,6 +1,8 @@
 #include "content/DataUser.h"
 
 #include <algorithm>
+#include <limits>
+#include <unordered_set>
 
 #include "content/LeaderboardAsset.h"
 #include "content/QuestionAsset.h"
@@ -38,6 +40,31 @@ void DataUser::SaveData() {
 void DataUser::LoadData() {
     DataManager* manager = DataManager::Instance();
     dataSave = manager ? manager->LoadData<DataSaveUser>(StoreKey()) : nullptr;
+    const QuestionAsset* questions = manager ? manager->GetAsset<QuestionAsset>() : nullptr;
+    if (dataSave && questions) FollowContent(*dataSave, *questions);
+}
+
+void DataUser::FollowContent(DataSaveUser& record, const QuestionAsset& questions) {
+    std::unordered_set<int> known;
+    for (const QuestionData& q : questions.dataList) known.insert(q.index);
+    auto& unclear = record.unclearQuestions;
+    auto& cleared = record.clearedQuestions;
+    const size_t before = unclear.size() + cleared.size();
+    std::erase_if(unclear, [&](int n) { return !known.contains(n); });
+    std::erase_if(cleared, [&](int n) { return !known.contains(n); });
+    const size_t dropped = before - unclear.size() - cleared.size();
+
+    std::unordered_set<int> held(unclear.begin(), unclear.end());
+    held.insert(cleared.begin(), cleared.end());
+    size_t added = 0;
+    for (const QuestionData& q : questions.dataList)
+        if (held.insert(q.index).second) {
+            unclear.push_back(q.index);
+            ++added;
+        }
+    if (added > 0 || dropped > 0)
+        Log::Progress("DataUser: " + std::to_string(added) + " new questions queued, " +
+                      std::to_string(dropped) + " no longer in the content dropped");
 }
 
 int DataUser::NextQuestionIndex() {
@@ -80,7 +107,10 @@ void DataUser::SaveProgress(int medalAdd) {
         if (auto it = std::find(unclear.begin(), unclear.end(), k); it != unclear.end())
             unclear.erase(it);
     }
-    dataSave->medal += medalAdd;
+    // A total near int's limit stays there rather than wrapping round to a negative one.
+    if (__builtin_add_overflow(dataSave->medal, medalAdd, &dataSave->medal))
+        dataSave->medal =
+            medalAdd > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
     SaveData();
 }
 

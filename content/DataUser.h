@@ -8,6 +8,8 @@
 #include "content/VideoData.h"
 #include "framework/GameData.h"
 
+class QuestionAsset;
+
 // The user record: quiz queue, medals and switches, the question draw and the leaderboard
 // place. Stored under StoreKeys::kDataUser ("DataUser").
 class DataUser : public GameData {
@@ -26,6 +28,7 @@ class DataUser : public GameData {
 
     void NewData() override;
     void SaveData() override;
+    // Loads the stored record and brings its question lists in line with the content.
     void LoadData() override;
     std::string StoreKey() const override;
 
@@ -48,6 +51,11 @@ class DataUser : public GameData {
     void SetVibration(bool isOn);
     // Also applies the switch to the sound manager.
     void SetMusic(bool isOn);
+
+    // Questions of the content that neither list holds join the end of unclearQuestions (in
+    // content order); numbers the content no longer has leave both lists. An update of the
+    // content thus asks its new questions and never draws a removed one.
+    static void FollowContent(DataSaveUser& record, const QuestionAsset& questions);
 
   private:
     int RankFor(long long medal) const;

@@ -180,5 +180,7 @@ TEST_F(DataUserTest, MembersMissingFromTheStoredJsonKeepTheirDefaultsAndUnknownO
     EXPECT_EQ(save->medal, 12);
     EXPECT_FALSE(save->isSoundOn);
     EXPECT_TRUE(save->isMusicOn);
-    EXPECT_TRUE(save->unclearQuestions.empty());  // not rebuilt: the record exists
+    // The lists are missing: every question of the content is still to be asked.
+    EXPECT_EQ(save->unclearQuestions, (std::vector<int>{0, 1, 2}));
+    EXPECT_TRUE(save->clearedQuestions.empty());
 }
