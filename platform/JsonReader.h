@@ -67,8 +67,8 @@ class JsonReader {
     // kind and size only, so nothing large or deep is ever dumped.
     template <class J>
     static std::string Describe(const J& v) {
-        if (v.is_array()) return "an array of " + std::to_string(v.size()) + " items";
-        if (v.is_object()) return "an object of " + std::to_string(v.size()) + " members";
+        if (v.is_array()) return "an array of " + Count(v.size(), "item");
+        if (v.is_object()) return "an object of " + Count(v.size(), "member");
         if (v.is_string()) {
             const auto& s = v.template get_ref<const typename J::string_t&>();
             if (s.size() > kDescribedChars)
@@ -81,4 +81,7 @@ class JsonReader {
 
   private:
     static constexpr size_t kDescribedChars = 40;
+    static std::string Count(size_t n, const char* what) {
+        return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+    }
 };

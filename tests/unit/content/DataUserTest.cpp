@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 
 #include "framework/Base64.h"
 #include "platform/Files.h"
+#include "platform/Toasts.h"
 #include "unit/content/DataFixture.h"
+#include "unit/util/FileSizeLimit.h"
 
 namespace {
 const char* kFresh012 =
@@ -183,4 +186,140 @@ TEST_F(DataUserTest, MembersMissingFromTheStoredJsonKeepTheirDefaultsAndUnknownO
     // The lists are missing: every question of the content is still to be asked.
     EXPECT_EQ(save->unclearQuestions, (std::vector<int>{0, 1, 2}));
     EXPECT_TRUE(save->clearedQuestions.empty());
+}
+
+namespace {
+// Seeds the store of the next Boot with a record of these lists.
+void SeedRecord(const std::string& prefs, const std::vector<int>& unclear,
+                const std::vector<int>& cleared, int medal = 12) {
+    nlohmann::ordered_json record = {{"startTimeString", "12/16/2026 13:00:00"},
+                                     {"medal", medal},
+                                     {"unclearQuestions", unclear},
+                                     {"clearedQuestions", cleared}};
+    KeyValueStore seed(prefs);
+    seed.DeleteAll();
+    seed.SetString("DataUser", Base64::Encode(record.dump()));
+    ASSERT_TRUE(seed.Flush());
+}
+}  // namespace
+
+// A content update adds and removes questions: added ones join the unclear list, removed ones
+// leave both lists, so every draw finds its question.
+TEST_F(DataUserTest, TheQuestionListsFollowTheContentWhenTheRecordLoads) {
+    struct Case {
+        const char* what;
+        std::vector<int> content, unclear, cleared;
+        std::vector<int> unclearAfter, clearedAfter;
+    };
+    const Case cases[] = {
+        {"a question added", {0, 1, 2, 3}, {1}, {0, 2}, {1, 3}, {0, 2}},
+        {"a question removed", {0, 2}, {1}, {0, 2}, {}, {0, 2}},
+        {"added and removed", {0, 2, 3, 4}, {1, 3}, {0, 5}, {3, 2, 4}, {0}},
+        {"every stored one removed", {0, 1}, {7}, {8}, {0, 1}, {}},
+        {"unchanged", {0, 1, 2}, {2}, {0, 1}, {2}, {0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine.reset();
+        SeedRecord(dir / "prefs.json", c.unclear, c.cleared);
+        SetQuestions(c.content);
+        const size_t mark = Log::MemorySize();
+        Boot();
+        DataUser* user = User();
+        EXPECT_EQ(user->DataSave()->unclearQuestions, c.unclearAfter);
+        EXPECT_EQ(user->DataSave()->clearedQuestions, c.clearedAfter);
+        EXPECT_EQ(user->DataSave()->medal, 12);
+        for (int i = 0; i < 30; ++i) user->LoadNewQuestion();
+        EXPECT_FALSE(Log::Contains("Next question data return null!", mark));
+
+        // The stored form keeps its members and their order.
+        user->SaveData();
+        const auto json = DataManager::DecodeStored(Stored(), nullptr);
+        ASSERT_TRUE(json);
+        std::vector<std::string> members;
+        for (auto it = json->begin(); it != json->end(); ++it) members.push_back(it.key());
+        EXPECT_EQ(members, (std::vector<std::string>{"startTimeString", "isVibrationOn",
+                                                     "isMusicOn", "isSoundOn", "medal",
+                                                     "unclearQuestions", "clearedQuestions"}));
+        EXPECT_EQ(json->at("unclearQuestions"), nlohmann::ordered_json(c.unclearAfter));
+        EXPECT_EQ(json->at("clearedQuestions"), nlohmann::ordered_json(c.clearedAfter));
+    }
+}
+
+TEST_F(DataUserTest, TheMedalTotalStopsAtIntsLimitInsteadOfWrapping) {
+    SetQuestions({0, 1});
+    SeedRecord(dir / "prefs.json", {1}, {0}, 2147483645);
+    Boot();
+    DataUser* user = User();
+    user->currentQuestion = &questions->dataList[1];
+    user->SaveProgress(10);
+    EXPECT_EQ(user->DataSave()->medal, 2147483647);
+    user->SaveProgress(10);
+    EXPECT_EQ(user->DataSave()->medal, 2147483647);
+    EXPECT_EQ(user->GetUserRank(), 1);
+    user->DataSave()->medal = -2147483647;
+    user->SaveProgress(-5);
+    EXPECT_EQ(user->DataSave()->medal, -2147483647 - 1);
+    user->SaveProgress(2147483647);
+    Boot();
+    EXPECT_EQ(User()->DataSave()->medal, -1);
+}
+
+// A save the disk refuses (the file-size cap stands in for a full disk) stays in memory, the
+// child is told once however long it lasts, and the next good flush writes it: a retry a second
+// later, the flush when the app goes to the background, or the one when it quits.
+TEST_F(DataUserTest, AFailedSaveIsKeptToldOnceAndWrittenByTheNextGoodFlush) {
+    enum class Then { NextSecond, Pause, Quit };
+    for (Then then : {Then::NextSecond, Then::Pause, Then::Quit}) {
+        SCOPED_TRACE(then == Then::NextSecond ? "next second"
+                     : then == Then::Pause    ? "pause"
+                                              : "quit");
+        engine.reset();
+        std::filesystem::remove(dir / "prefs.json");
+        SetQuestions({0, 1, 2});
+        Boot();
+        const std::string before = *Files::ReadAllBytes(dir / "prefs.json");
+        const size_t mark = Log::MemorySize();
+        {
+            FileSizeLimit full(0);
+            User()->currentQuestion = &questions->dataList[1];
+            User()->SaveProgress(10);
+            User()->SetSound(false);
+            for (int i = 0; i < 5 * 60; ++i) engine->Step();  // five seconds of retries
+        }
+        EXPECT_TRUE(engine->store().FlushFailing());
+        EXPECT_EQ(*Files::ReadAllBytes(dir / "prefs.json"), before);
+        EXPECT_EQ(engine->toasts().Current().value_or(""), "");  // shown once, 2 s, gone
+        int notices = 0;
+        for (const auto& line : Log::MemorySince(mark))
+            notices += line.text.find("Toast: " + std::string(DataManager::kNotSavedNotice)) !=
+                       std::string::npos;
+        EXPECT_EQ(notices, 1);
+        int errors = 0;
+        for (const auto& line : Log::MemorySince(mark))
+            errors += line.text.find("KeyValueStore: flush failed") != std::string::npos;
+        EXPECT_EQ(errors, 1);
+
+        switch (then) {
+            case Then::NextSecond:
+                for (int i = 0; i < 61; ++i) engine->Step();
+                EXPECT_FALSE(engine->store().FlushFailing());
+                break;
+            case Then::Pause:
+                engine->Pause(true);
+                EXPECT_FALSE(engine->store().FlushFailing());
+                engine->Pause(false);
+                break;
+            case Then::Quit:
+                engine.reset();
+                break;
+        }
+        KeyValueStore onDisk(dir / "prefs.json");
+        auto json = DataManager::DecodeStored(onDisk.GetString("DataUser"), nullptr);
+        ASSERT_TRUE(json);
+        EXPECT_EQ(json->at("medal"), 10);
+        EXPECT_EQ(json->at("isSoundOn"), false);
+        EXPECT_EQ(json->at("clearedQuestions"), nlohmann::ordered_json({1}));
+        EXPECT_TRUE(Log::Contains("failed attempts", mark));
+    }
 }

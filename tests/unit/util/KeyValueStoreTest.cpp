@@ -199,3 +199,60 @@ TEST_F(KeyValueStoreTest, EntriesOfOtherTypesAreSkippedWithAWarning) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(KeyValueStoreTest, CountersStopAtIntsBounds) {
+    KeyValueStore store(PrefsPath());
+    struct Case {
+        int start, by, end;
+    };
+    for (Case c : {Case{0, 1, 1}, Case{2147483645, 10, 2147483647}, Case{2147483647, 1, 2147483647},
+                   Case{-2147483647, -5, -2147483647 - 1}, Case{5, -7, -2}}) {
+        store.SetInt("rate", c.start);
+        store.AddInt("rate", c.by);
+        EXPECT_EQ(store.GetInt("rate"), c.end) << c.start << " + " << c.by;
+    }
+    store.AddInt("new", 3);  // a missing key counts from 0
+    EXPECT_EQ(store.GetInt("new"), 3);
+}
+
+// A run of failed flushes (retried every second by the app) logs one error, not one each; the
+// flush that ends it says so.
+TEST_F(KeyValueStoreTest, ARunOfFailedFlushesIsLoggedOnceAndItsEndToo) {
+    KeyValueStore store(PrefsPath());
+    store.SetInt("medal", 1);
+    ASSERT_TRUE(store.Flush());
+    const size_t mark = Log::MemorySize();
+    store.SetInt("medal", 2);
+    {
+        FileSizeLimit full(0);
+        for (int i = 0; i < 5; ++i) EXPECT_FALSE(store.Flush());
+        store.SetInt("medal", 3);  // changes keep coming meanwhile
+        EXPECT_FALSE(store.Flush());
+    }
+    EXPECT_TRUE(store.FlushFailing());
+    EXPECT_EQ(KeyValueStore(PrefsPath()).GetInt("medal"), 1);
+    ASSERT_TRUE(store.Flush());
+    EXPECT_FALSE(store.FlushFailing());
+    EXPECT_EQ(KeyValueStore(PrefsPath()).GetInt("medal"), 3);
+    std::vector<std::string> lines;
+    for (const auto& line : Log::MemorySince(mark)) lines.push_back(line.text);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("KeyValueStore: flush failed"), std::string::npos);
+    EXPECT_NE(lines[1].find("after 6 failed attempts"), std::string::npos);
+}
+
+TEST_F(KeyValueStoreTest, ASkippedStructureIsDescribedNotDumped) {
+    std::string list = "[1";
+    for (int i = 1; i < 2000; ++i) list += ",1";
+    WriteFile(R"({"rate":3,"list":)" + list + "]}");
+    const size_t mark = Log::MemorySize();
+    KeyValueStore store(PrefsPath());
+    EXPECT_EQ(store.GetInt("rate"), 3);
+    EXPECT_TRUE(Log::Contains("skipped key \"list\"", mark));
+    EXPECT_TRUE(Log::Contains("(an array of 2000 items)", mark));
+    EXPECT_FALSE(Log::Contains("1,1,1", mark));
+}
+
+}  // namespace
