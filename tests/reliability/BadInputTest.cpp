@@ -1,7 +1,9 @@
 // The app started on a damaged file at each boundary it reads at start: prefs.json, the stored
-// user record, content.json and the settings file. A damaged store is set aside (its bytes
-// kept) and the app starts afresh; a damaged pack or settings file is refused at start with a
-// message naming the file and the member, and the store is left as it was. Never a crash.
+// user record, notifications.json, content.json and the settings file. A damaged store is set
+// aside (its bytes kept, an earlier copy never overwritten) and the app starts afresh; a record
+// it can read as it is (a whole float, a total at int's limit) keeps its progress; a damaged
+// pack or settings file is refused at start with a message naming the file and the member, and
+// the store is left as it was. Nesting 150,000 levels deep included. Never a crash.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -122,6 +124,92 @@ Case DamagedRecord(const char* name, Json value) {
             }};
 }
 
+// 150,000 levels: a dump() or a copy of such a member recursed once a level and overflowed the
+// stack at every start.
+std::string Deep() {
+    return std::string(150000, '[') + std::string(150000, ']');
+}
+
+Case Saying(Case c, std::string more) {
+    c.says.push_back(std::move(more));
+    return c;
+}
+
+// A stored record the app reads as it is: progress kept, nothing set aside.
+Case KeptRecord(const char* name, std::string recordJson, int medal) {
+    return {name,
+            Outcome::Starts,
+            {},
+            [recordJson](RunFolders& s, TempDir&) {
+                WritePrefs(s, PrefsWithRecord(Base64::Encode(recordJson)));
+            },
+            [medal](const RunFolders& s) {
+                KeyValueStore store(s.Prefs());
+                const Json record = StoredRecord(store);
+                EXPECT_EQ(record.value("medal", Json()), Json(medal)) << record.dump();
+                EXPECT_TRUE(record.value("medal", Json()).is_number_integer());
+                EXPECT_EQ(record.value("clearedQuestions", Json()), Json::parse("[0,1]"));
+                EXPECT_FALSE(store.HasKey("DataUser.corrupt"));
+                EXPECT_FALSE(fs::exists(s.Prefs() + ".corrupt-1"));
+            }};
+}
+
+// A record damaged again after an earlier copy was set aside: both copies kept.
+Case RecordDamagedTwice() {
+    const std::string older = "%%%the first damage%%%";
+    const std::string newer = Base64::Encode(R"({"medal":"the second"})");
+    return {
+        "RecordDamagedTwice",
+        Outcome::Starts,
+        {"DataUser.corrupt.1"},
+        [=](RunFolders& s, TempDir&) {
+            Json prefs = {
+                {"first_app", 1}, {"rate", 3}, {"DataUser.corrupt", older}, {"DataUser", newer}};
+            WritePrefs(s, prefs.dump(2));
+        },
+        [=](const RunFolders& s) {
+            KeyValueStore store(s.Prefs());
+            EXPECT_EQ(store.GetString("DataUser.corrupt"), older);
+            EXPECT_EQ(store.GetString("DataUser.corrupt.1"), newer);
+            EXPECT_TRUE(IsFresh(StoredRecord(store))) << StoredRecord(store).dump();
+        }};
+}
+
+// prefs.json damaged again after an earlier copy was set aside: the next number, both kept.
+Case PrefsDamagedTwice() {
+    const std::string older = R"({"first_app":1,"DataUser":"the first)";
+    const std::string newer = R"({"first_app":1,"DataUser":"the second)";
+    return {"PrefsDamagedTwice",
+            Outcome::Starts,
+            {"prefs.json.corrupt-2"},
+            [=](RunFolders& s, TempDir&) {
+                ASSERT_TRUE(Files::WriteAllBytes(s.Prefs() + ".corrupt-1", older));
+                WritePrefs(s, newer);
+            },
+            [=](const RunFolders& s) {
+                EXPECT_EQ(Files::ReadAllBytes(s.Prefs() + ".corrupt-1"), older);
+                EXPECT_EQ(Files::ReadAllBytes(s.Prefs() + ".corrupt-2"), newer);
+                KeyValueStore store(s.Prefs());
+                EXPECT_TRUE(IsFresh(StoredRecord(store))) << StoredRecord(store).dump();
+            }};
+}
+
+// The local notifications' file nested deep: none pending, progress untouched.
+Case DeepNotifications() {
+    return {"NotificationsNestedDeep",
+            Outcome::Starts,
+            {"notifications.json does not parse (nested deeper than 64 levels)"},
+            [](RunFolders& s, TempDir&) {
+                ASSERT_TRUE(Files::WriteAllBytes(s.dataDir + "/notifications.json",
+                                                 R"({"channels":[],"pending":)" + Deep() + "}"));
+            },
+            [](const RunFolders& s) {
+                KeyValueStore store(s.Prefs());
+                EXPECT_EQ(StoredRecord(store).value("medal", 0), 42);
+                EXPECT_TRUE(Json::accept(*Files::ReadAllBytes(s.dataDir + "/notifications.json")));
+            }};
+}
+
 // A damaged pack: refused at start, naming content.json and the member.
 Case DamagedPack(const char* name, std::vector<std::string> says,
                  std::function<void(RunFolders&)> damage) {
@@ -154,6 +242,9 @@ const std::vector<Case>& Cases() {
                                                        9)),
         // Aborted the app (an uncaught out_of_range) before the fix: at every start.
         DamagedPrefs("PrefsNumberBeyondDouble", R"({"first_app":1,"rate":1e999})"),
+        Saying(DamagedPrefs("PrefsNestedDeep", R"({"first_app":1,"deep":)" + Deep() + "}"),
+               "nested deeper than 64 levels"),
+        PrefsDamagedTwice(),
 
         DamagedRecord("RecordNotBase64", "%%%not base64%%%"),
         DamagedRecord("RecordNotUtf8", Base64::Encode("{\"startTimeString\":\"\xC3\x28\"}")),
@@ -161,11 +252,28 @@ const std::vector<Case>& Cases() {
         DamagedRecord("RecordWrongMemberType", Base64::Encode(R"({"medal":"many"})")),
         DamagedRecord("RecordNumberBeyondInt", Base64::Encode(R"({"medal":3000000000})")),
         DamagedRecord("RecordNotText", 12345),
+        Saying(DamagedRecord("RecordNestedDeep",
+                             Base64::Encode(R"({"medal":5,"deep":)" + Deep() + "}")),
+               "nested deeper than 64 levels"),
+        RecordDamagedTwice(),
+        // Reset all progress before: a whole number written as a float is that number.
+        KeptRecord("RecordMedalWholeFloat",
+                   R"({"medal":40.0,"unclearQuestions":[2,3],"clearedQuestions":[0,1.0]})", 40),
+        KeptRecord("RecordMedalAtIntsLimit",
+                   R"({"medal":2147483647,"unclearQuestions":[2,3],"clearedQuestions":[0,1]})",
+                   2147483647),
+        DeepNotifications(),
 
         DamagedPack("PackNotJson", {"content.json: not valid JSON"},
                     [](RunFolders& s) {
                         ASSERT_TRUE(Files::WriteAllBytes(s.contentDir + "/content.json",
                                                          std::string("{\"format\":")));
+                    }),
+        DamagedPack("PackNestedDeep", {"content.json: nested deeper than 64 levels"},
+                    [](RunFolders& s) {
+                        std::string text = *Files::ReadAllBytes(s.contentDir + "/content.json");
+                        text.insert(text.find('{') + 1, R"("deep":)" + Deep() + ",");
+                        ASSERT_TRUE(Files::WriteAllBytes(s.contentDir + "/content.json", text));
                     }),
         DamagedPack("PackFileMissing", {"content.json", "is missing"},
                     [](RunFolders& s) { fs::remove(s.contentDir + "/content.json"); }),
@@ -198,6 +306,9 @@ const std::vector<Case>& Cases() {
         DamagedSettings("SettingsNotJson", {"settings file is not valid JSON"}, "{\"url\": "),
         DamagedSettings("SettingsNumberBeyondDouble", {"settings file is not valid JSON"},
                         R"({"url":"http://127.0.0.1:8765/","retries":1e999})"),
+        DamagedSettings("SettingsNestedDeep",
+                        {"settings file is not valid JSON (nested deeper than 64 levels)"},
+                        R"({"url":"https://example.com/","deep":)" + Deep() + "}"),
         DamagedSettings("SettingsNestedValue", {"\"url\" must be a string, a number or true/false"},
                         R"({"url":{"a":1}})"),
         DamagedSettings("SettingsUrlMissing", {"\"url\": missing"}, R"({"packageId":"x"})"),
