@@ -60,20 +60,29 @@ bool App::LoadContentAndSettings(std::string* error) {
     return true;
 }
 
+std::string App::DataDir() const {
+    return options_.dataDir.empty() ? Files::DefaultDataDir() : options_.dataDir;
+}
+
+bool App::HoldDataFolder(std::string* error) {
+    if (lock_) return true;
+    std::error_code ec;
+    fs::create_directories(DataDir(), ec);
+    lock_ = FolderLock::Acquire(DataDir(), error);
+    return lock_ != nullptr;
+}
+
 bool App::Start(std::string* error) {
     contentDir_ = FindContentDir(options_.content);
     if (!LoadContentAndSettings(error)) return false;
+    // Two apps on one folder would each overwrite the other's saves; the second one stops here,
+    // before it reads or writes anything there.
+    if (!lock_ && !HoldDataFolder(error)) return false;
     EngineOptions eo;
-    eo.dataDir = options_.dataDir.empty() ? Files::DefaultDataDir() : options_.dataDir;
+    eo.dataDir = DataDir();
     eo.seed = options_.seed;
     eo.now = options_.now;
     eo.headless = options_.headless;
-    // Two apps on one folder would each overwrite the other's saves; the second one stops here,
-    // before it reads or writes anything there.
-    std::error_code ec;
-    fs::create_directories(eo.dataDir, ec);
-    lock_ = FolderLock::Acquire(eo.dataDir, error);
-    if (!lock_) return false;
     engine_ = std::make_unique<Engine>(eo);
     Log::SetFile(engine_->files().PathOf("glyphie.log"));
     RendererFactory::Attach(*this);

@@ -20,8 +20,12 @@ class App {
     App(const App&) = delete;
     App& operator=(const App&) = delete;
 
-    // Builds the engine and loads the first scene; false with a message when it cannot, among
-    // others when another app holds the data folder. The folder is held until Quit.
+    // Takes the data folder (creating it when missing) for this app until Quit; false with a
+    // one-line message naming the folder when another app holds it. Start does it when it has
+    // not been done; the desktop does it first, so a second copy opens no window.
+    bool HoldDataFolder(std::string* error);
+    // Builds the engine and loads the first scene; false with a message when it cannot (the
+    // data folder held by another app among others).
     bool Start(std::string* error);
     Engine& engine() { return *engine_; }
     const AppOptions& options() const { return options_; }
@@ -46,6 +50,7 @@ class App {
 
   private:
     bool LoadContentAndSettings(std::string* error);
+    std::string DataDir() const;
 
     AppOptions options_;
     std::string contentDir_;

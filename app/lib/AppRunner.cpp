@@ -40,6 +40,11 @@ bool SaveScreenshot(Engine& engine, const std::string& path) {
 
 int RunDesktop(const AppOptions& o) {
     std::string error;
+    auto app = std::make_unique<App>(o);
+    if (!app->HoldDataFolder(&error)) {
+        std::fprintf(stderr, "glyphie: %s\n", error.c_str());
+        return 1;
+    }
     auto window = SdlWindow::Open("Glyphie ABC", o.windowWidth, o.windowHeight, true, &error);
     if (!window) {
         std::fprintf(stderr,
@@ -50,13 +55,13 @@ int RunDesktop(const AppOptions& o) {
     RendererFactory::UseWindow(window);
     int rc = 0;
     {
-        App app(o);
-        if (!app.Start(&error)) {
+        if (!app->Start(&error)) {
             std::fprintf(stderr, "glyphie: %s\n", error.c_str());
+            app.reset();
             RendererFactory::UseWindow(nullptr);
             return 1;
         }
-        Engine& engine = app.engine();
+        Engine& engine = app->engine();
         SdlEventPump pump(window);
         pump.followFocus = o.frames < 0;
         int shots = 0;
@@ -90,8 +95,9 @@ int RunDesktop(const AppOptions& o) {
                                      std::chrono::duration<double>(1.0 / engine.targetFrameRate)));
         }
         if (!o.screenshot.empty() && !SaveScreenshot(engine, o.screenshot)) rc = 1;
-        app.Quit();  // quit hooks, store flushed
+        app->Quit();  // quit hooks, store flushed, the data folder let go
     }
+    app.reset();
     RendererFactory::UseWindow(nullptr);
     window.reset();
     SDL_Quit();  // also lets go of the session bus connection SDL made
