@@ -29,10 +29,10 @@ std::optional<nlohmann::ordered_json> DataManager::DecodeStored(const std::strin
     std::optional<std::string> bytes = Base64::Decode(stored);
     if (!bytes) return fail("not Base64");
     if (!Utf8::IsValid(*bytes)) return fail("not UTF-8");
-    if (JsonReader::Deeper(*bytes, JsonReader::kMaxDepth))
-        return fail("nested deeper than " + std::to_string(JsonReader::kMaxDepth) + " levels");
-    std::optional<nlohmann::ordered_json> json = JsonReader::Parse(*bytes);
-    if (!json) return fail("not JSON");
+    std::string reason;
+    std::optional<nlohmann::ordered_json> json = JsonReader::Parse(*bytes, &reason);
+    // The parser's own words for a syntax error are long; "not JSON" says enough.
+    if (!json) return fail(JsonReader::Deeper(*bytes, JsonReader::kMaxDepth) ? reason : "not JSON");
     if (!json->is_object()) return fail("not a JSON object");
     return json;
 }
