@@ -153,6 +153,8 @@ void VideoManager::AddLevelListClosedAction(std::function<void()> action) {
 
 void VideoManager::Next() {
     if (videoPlayer) videoPlayer->Stop();
+    // The child has left this clip: its download must not start it behind the ad.
+    StopSingleClipRoutine();
     if (tutorialHandle) tutorialHandle->HideTutorial();
     PopupHandle(true);
     UI()->HidePopup<PopupFailed>();

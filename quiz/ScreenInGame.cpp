@@ -94,8 +94,10 @@ void ScreenInGame::OnInit() {
 void ScreenInGame::OnShow() {
     ScreenBase::OnShow();
     AdRequests::HideMRECs();
-    LoadNewQuestion();
+    // The rate prompt opens before the countdown starts, never over a running turn: the
+    // countdown below waits until the prompt has closed.
     RatePrompt::OnScreenShown();
+    LoadNewQuestion();
     SetShown(btnPlaySoundAgain, false);
     SetShown(btnFiftyFifty, false);
     SetShown(goAnswerBar, false);
@@ -108,6 +110,8 @@ void ScreenInGame::OnShow() {
 
 void ScreenInGame::OnHide() {
     ScreenBase::OnHide();
+    Hold(false);
+    countdownWaiting_ = false;
     StopSource(playingSound);
     isAnswering = false;
     isPlayingSound = false;
@@ -130,6 +134,7 @@ void ScreenInGame::LoadNewQuestion() {
     currentQuestionIndex = question->index;
     currentVideoIndex = question->videoIndex;
     answered = false;
+    LockHelps(false);
     GenerateSelection();
 }
 
@@ -173,6 +178,11 @@ void ScreenInGame::AutoPlayLevel() {
         t->gameObject()->SetActive(true);
         t->SetText("3");
     }
+    if (AdRequests::IsAppCovered()) {
+        countdownWaiting_ = true;  // Update starts it once nothing covers the screen
+        return;
+    }
+    countdownWaiting_ = false;
     AudioManager* audio = AudioManager::Instance();
     AudioSource* source =
         audio ? audio->PlayClipOnceShot(audio->GetClip(AudioType::CountDown)) : nullptr;
@@ -181,7 +191,7 @@ void ScreenInGame::AutoPlayLevel() {
 }
 
 void ScreenInGame::CountdownStep(int turn, int step) {
-    Tween::DelayedCall(kCountdownStep, [this, turn, step] {
+    countdownCall_ = Tween::DelayedCall(kCountdownStep, [this, turn, step] {
         if (turn != turnNumber) return;  // a later turn owns the label and the sound now
         if (step > 3) {
             SetShown(txtCountDown, false);
@@ -195,7 +205,38 @@ void ScreenInGame::CountdownStep(int turn, int step) {
         if (Text* t = txtCountDown.get()) t->SetText(kTexts[step]);
         if (step == 3) OnBtnPlaySoundClick();
         CountdownStep(turn, step + 1);
-    }).SetTarget(this);
+    });
+    countdownCall_.SetTarget(this);
+    if (held_) countdownCall_.Pause();
+}
+
+void ScreenInGame::Hold(bool held) {
+    if (held == held_) return;
+    held_ = held;
+    if (held) {
+        if (countdownCall_) countdownCall_.Pause();
+        // Every effect shares one source: pausing it holds the countdown clip or the letter.
+        AudioSource* s = playingSound.get();
+        if (!s || !s->isPlaying()) s = soundCountdown.get();
+        if (s && s->isPlaying()) {
+            s->Pause();
+            heldSource_ = Ref<AudioSource>(s);
+        }
+        return;
+    }
+    if (countdownCall_) countdownCall_.Play();
+    if (AudioSource* s = heldSource_.get(); s && s->isPaused()) s->UnPause();
+    heldSource_ = {};
+}
+
+void ScreenInGame::LockHelps(bool locked) {
+    for (const Ref<Button>* help : {&btnFiftyFifty, &btnPlaySoundAgain})
+        if (Button* b = help->get()) b->interactable = !locked;
+}
+
+void ScreenInGame::StopAnswering() {
+    answered = true;
+    LockHelps(true);
 }
 
 void ScreenInGame::StopSource(const Ref<AudioSource>& source) {
@@ -223,6 +264,18 @@ void ScreenInGame::StartTrackingAnswer() {
 }
 
 void ScreenInGame::Update() {
+    Hold(isShowing && AdRequests::IsAppCovered());
+    if (held_) {
+        // Time stands still under the ad or prompt: the deadlines move on with the clock.
+        const float dt = Time::deltaTime();
+        timeEndSound += dt;
+        if (!answered) timeEndAnswering += dt;
+        return;
+    }
+    if (countdownWaiting_ && isShowing && !answered) {
+        AutoPlayLevel();
+        return;
+    }
     if (isPlayingSound) {
         if (isPlayingSoundAgain && !answered) timeEndAnswering += Time::deltaTime();
         float remaining = timeEndSound - Time::time();
@@ -279,11 +332,12 @@ void ScreenInGame::OnWrongAnswerClick() {
 }
 
 void ScreenInGame::OnBtnFiftyClick() {
+    if (answered) return;  // the helps lock with the answer
     AudioManager::PlayClick();
     AdRequests::ShowRewardVideo(
-        [self = Ref<ScreenInGame>(this)] {
+        [self = Ref<ScreenInGame>(this), turn = turnNumber] {
             ScreenInGame* screen = self.get();
-            if (!screen) return;
+            if (!screen || !screen->RewardStillWanted(turn)) return;
             SetShown(screen->btnFiftyFifty, false);
             screen->Eliminate2Option();
         },
@@ -310,11 +364,12 @@ void ScreenInGame::Eliminate2Option() {
 }
 
 void ScreenInGame::OnBtnPlaySoundAgainClick() {
+    if (answered) return;
     AudioManager::PlayClick();
     AdRequests::ShowRewardVideo(
-        [self = Ref<ScreenInGame>(this)] {
+        [self = Ref<ScreenInGame>(this), turn = turnNumber] {
             ScreenInGame* screen = self.get();
-            if (!screen) return;
+            if (!screen || !screen->RewardStillWanted(turn)) return;
             screen->StopSource(screen->playingSound);
             AudioManager* audio = AudioManager::Instance();
             AudioSource* source = audio ? audio->PlayClipOnceShot(screen->currentSound) : nullptr;

@@ -6,6 +6,7 @@
 #include "framework/ScreenBase.h"
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
+#include "platform/tween/Tween.h"
 
 class AudioClip;
 class AudioSource;
@@ -67,7 +68,10 @@ class ScreenInGame : public ScreenBase {
     int GetMedalWon() const;
 
     void ShowCover(bool isShow);
-    void StopAnswering() { answered = true; }
+    // An answer was pressed: the turn's clock stops and the helps lock with it.
+    void StopAnswering();
+    // A full-screen ad or the rate prompt covers the turn: its clock stands still.
+    bool IsHeld() const { return held_; }
     void OnRightAnswerClick();
     void OnWrongAnswerClick();
 
@@ -90,6 +94,16 @@ class ScreenInGame : public ScreenBase {
 
   private:
     void CountdownStep(int turn, int step);
+    void Hold(bool held);
+    void LockHelps(bool locked);
+    // A help's reward counts only for the turn that asked and only while it is unanswered.
+    bool RewardStillWanted(int turn) const { return turn == turnNumber && !answered; }
     void StopSource(const Ref<AudioSource>& source);
     void HandOver();
+
+    Tween countdownCall_;
+    // The countdown waits for whatever covers the screen when the turn starts.
+    bool countdownWaiting_ = false;
+    bool held_ = false;
+    Ref<AudioSource> heldSource_;
 };

@@ -65,6 +65,7 @@ void ScreenResult::OnShow() {
 
 void ScreenResult::ShowWithWinResult(int gainMedal) {
     winContentShowed = false;
+    videoEndWaiting_ = false;
     SetShown(player, true);
     DataUser* user = DataUser::Current();
     if (ClipPlayer* video = videoManager.get(); video && user && user->currentVideo)
@@ -79,7 +80,23 @@ void ScreenResult::ShowWithWinResult(int gainMedal) {
 }
 
 void ScreenResult::OnVideoEnd(VideoPlayer* /*player*/) {
+    if (AdRequests::IsAppCovered()) {
+        videoEndWaiting_ = true;
+        return;
+    }
     ShowWinContent();
+}
+
+void ScreenResult::Update() {
+    const bool held = isShowing && AdRequests::IsAppCovered();
+    if (held != held_) {
+        held_ = held;
+        if (counter_) held ? counter_.Pause() : counter_.Play();
+    }
+    if (!held && videoEndWaiting_) {
+        videoEndWaiting_ = false;
+        if (isShowing) ShowWinContent();
+    }
 }
 
 void ScreenResult::ShowWinContent() {
@@ -101,8 +118,8 @@ void ScreenResult::ShowWinContent() {
     PopIn(board).OnComplete([this] {
         Text* hidden = txtHiddenText.get();
         if (!hidden) return;
-        DOCounter(hidden, 0, medalAdd, kCountTime)
-            .SetEase(Ease::Linear)
+        counter_ = DOCounter(hidden, 0, medalAdd, kCountTime);
+        counter_.SetEase(Ease::Linear)
             .SetDelay(kCountDelay)
             .OnUpdate([this] {
                 if (Text* shown = txtNewReward.get(); shown && txtHiddenText)
@@ -120,6 +137,7 @@ void ScreenResult::ShowWinContent() {
                 SetShown(btnWinBackToHome, true);
                 SetShown(btnNextLevel, true);
             });
+        if (held_) counter_.Pause();
     });
 }
 

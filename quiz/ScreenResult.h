@@ -53,6 +53,10 @@ class ScreenResult : public ScreenBase {
     void OnBtnBackToHomeClick();
     void OnBtnSkipClick();
 
+    // Under a full-screen ad the reward stands still: the medal count-up pauses and the end
+    // of the reward clip opens the win board only once the ad has gone.
+    void Update() override;
+
   private:
     void StartNewTurn(const char* position);
     void CloseBoards(const Ref<GameObject>& board);
@@ -60,4 +64,7 @@ class ScreenResult : public ScreenBase {
     // Shows Skip a while into the reward clip; stopped once the clip's part of the turn is over.
     Tween skipTimer_;
     float rewardFontSize_ = 0;  // the authored size of txtReward
+    bool videoEndWaiting_ = false;
+    bool held_ = false;
+    Tween counter_;
 };

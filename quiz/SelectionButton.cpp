@@ -47,10 +47,16 @@ void SelectionButton::Answer(bool right) {
     // The hand-over belongs to the turn that was answered: a child who leaves and starts a
     // new turn within the second must not get a result for a question never answered.
     const int turn = screen->turnNumber;
-    Tween::DelayedCall(kHandOverDelay, [turn, right] {
+    HandOverAfter(kHandOverDelay, turn, right);
+}
+
+void SelectionButton::HandOverAfter(float delay, int turn, bool right) {
+    Tween::DelayedCall(delay, [this, turn, right] {
         UIManager* ui = UIManager::Instance();
         ScreenInGame* now = ui ? ui->GetScreen<ScreenInGame>() : nullptr;
         if (!now || !now->isShowing || now->turnNumber != turn) return;
+        // An ad over the turn holds the hand-over too; it goes on the frame the ad is gone.
+        if (now->IsHeld()) return HandOverAfter(kHeldRecheck, turn, right);
         if (right)
             now->OnRightAnswerClick();
         else

@@ -22,6 +22,7 @@ class SelectionButton : public Component {
     bool isRightAnswer = false;
 
     static constexpr float kHandOverDelay = 1.f;
+    static constexpr float kHeldRecheck = 0.05f;
 
     bool IsRightAnswer() const { return isRightAnswer; }
 
@@ -31,4 +32,5 @@ class SelectionButton : public Component {
 
   private:
     void Answer(bool right);
+    void HandOverAfter(float delay, int turn, bool right);
 };

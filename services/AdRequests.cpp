@@ -3,9 +3,12 @@
 #include <algorithm>
 
 #include "framework/UIManager.h"
+#include "platform/GameObject.h"
 #include "platform/services/IMediationAds.h"
+#include "platform/ui/CanvasGroup.h"
 #include "services/AdsManager.h"
 #include "services/AppOpenAdManager.h"
+#include "services/BackupAdsManager.h"
 #include "services/NotificationManager.h"
 #include "services/PopupLoadInter.h"
 #include "services/PopupParentGate.h"
@@ -85,4 +88,18 @@ void AdRequests::SetReminders(bool isOn) {
         return;
     }
     NotificationManager::StoreReminders(isOn);  // no planner in this scene
+}
+
+bool AdRequests::IsAppCovered() {
+    if (AdsManager* ads = AdsManager::instance.get(); ads && ads->FullScreenAdShowing())
+        return true;
+    if (BackupAdsManager* backup = BackupAdsManager::instance.get(); backup && backup->isOnScreen)
+        return true;
+    if (AppOpenAdManager* open = AppOpenAdManager::instance.get(); open && open->isOnScreen)
+        return true;
+    UIManager* ui = UIManager::Instance();
+    RateUs* rate = ui ? ui->GetPopup<RateUs>() : nullptr;
+    if (!rate || !rate->gameObject()->activeInHierarchy()) return false;
+    const CanvasGroup* group = rate->canvasGroup.get();
+    return !group || group->alpha > 0;
 }

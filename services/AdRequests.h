@@ -41,4 +41,9 @@ class AdRequests {
     // The reminders switch of the settings: stored, and applied to the planned reminders.
     static bool RemindersOn();
     static void SetReminders(bool isOn);
+
+    // A full-screen ad (interstitial, rewarded, backup or app-open) or the rate-us prompt is
+    // over the app. On the phone a full-screen ad pauses the app, so a screen that keeps time
+    // holds its clock while this is true.
+    static bool IsAppCovered();
 };

@@ -173,12 +173,13 @@ void AdsManager::ShowAdUnit(std::function<void()> actionDone, const std::string&
     }
     if (attribution) attribution->SendEvent("af_inters_logicgame");
     if (sdk && sdk->IsInterstitialReady(InterstitialAdUnitId)) {
-        AppOpenAdManager::ResumeFromAds = true;
+        AppOpenAdManager::HoldForOtherAd();
         Log::Info("ad ready, show ad");
         if (attribution) attribution->SendEvent("af_inters_successfullyloaded");
         doneAdsInterval = false;
         actionFullAds = std::move(actionDone);
         isAdsShowing = true;
+        isInterstitialOnScreen = true;
         if (hasAd) hasAd();
         sdk->ShowInterstitial(InterstitialAdUnitId);
         return;
@@ -266,18 +267,20 @@ void AdsManager::RunPendingFullAdsActions() {
         doneAdsInterval = false;
         StartCoroutine(WaitEndAdsInterval());
     }
-    // A reward left pending by a rewarded ad closed early runs here.
-    if (actionRewarded) RunAndClear(actionRewarded);
+    // A reward left by a rewarded ad that closed before it was earned is not run here: it
+    // was dropped when that ad closed.
 }
 
 void AdsManager::OnInterstitialDisplayFailedEvent(const AdError& error) {
     Log::Info("Interstitial failed to display with error code: " + error.message);
+    isInterstitialOnScreen = false;
     RunPendingFullAdsActions();  // ResumeFromAds stays set until the next hide
     Invoke([this] { LoadInterstitial(); }, 0.5f);
     LogAdEvent("inter_ad", "InterstitialAdShowFailedEvent");
 }
 
 void AdsManager::OnInterstitialHiddenEvent() {
+    isInterstitialOnScreen = false;
     RunPendingFullAdsActions();
     AppOpenAdManager::ResumeFromAds = false;
     Invoke([this] { LoadInterstitial(); }, 0.5f);
@@ -295,10 +298,12 @@ void AdsManager::ShowRewardVideo(std::function<void()> actionDone, const std::st
     rewardAdsPosition = position;
     if (attribution) attribution->SendEvent("af_rewarded_logicgame");
     if (sdk && sdk->IsRewardedAdReady(RewardedAdUnitId)) {
-        AppOpenAdManager::ResumeFromAds = true;
+        AppOpenAdManager::HoldForOtherAd();
         if (attribution) attribution->SendEvent("af_rewarded_successfullyloaded");
         actionRewarded = std::move(actionDone);
         isAdsShowing = true;
+        isRewardedOnScreen = true;
+        rewardEarned_ = false;
         sdk->ShowRewardedAd(RewardedAdUnitId);
         return;
     }
@@ -367,12 +372,21 @@ void AdsManager::OnRewardedAdDisplayedEvent() {
 }
 
 void AdsManager::OnRewardedAdFailedToDisplayEvent(const AdError& /*error*/) {
+    // Nothing was watched: the reward is dropped, never granted later to another request.
+    isRewardedOnScreen = false;
+    actionRewarded = nullptr;
     Invoke([this] { LoadRewardedAd(); }, 0.5f);
     LogAdEvent("reward_ad", "RewardedVideoAdShowFailedEvent");
 }
 
 void AdsManager::OnRewardedAdReceivedRewardEvent() {
-    if (actionRewarded) StartCoroutine(WaitRewarded());
+    rewardEarned_ = true;
+    // The action leaves the slot now: it belongs to this ad, whatever is asked for later.
+    if (actionRewarded) {
+        std::function<void()> action = std::move(actionRewarded);
+        actionRewarded = nullptr;
+        StartCoroutine(WaitRewarded(std::move(action)));
+    }
     doneAdsInterval = false;
     StartCoroutine(WaitEndAdsInterval());
     LogAdEvent("reward_ad", "RewardedVideoAdRewardedEvent");
@@ -380,14 +394,22 @@ void AdsManager::OnRewardedAdReceivedRewardEvent() {
 }
 
 void AdsManager::OnRewardedAdDismissedEvent() {
+    isRewardedOnScreen = false;
+    if (!rewardEarned_ && actionRewarded) {
+        Log::Info("Rewarded ad closed before the reward: nothing is granted");
+        actionRewarded = nullptr;
+    }
+    rewardEarned_ = false;
     Invoke([this] { LoadRewardedAd(); }, 0.5f);
     AppOpenAdManager::ResumeFromAds = false;
     LogAdEvent("reward_ad", "RewardedVideoAdDismissedEvent");
 }
 
-Routine AdsManager::WaitRewarded() {
+Routine AdsManager::WaitRewarded(std::function<void()> action) {
     co_await WaitRealtime(kWaitRewardedSeconds);
-    if (actionRewarded) RunAndClear(actionRewarded);
+    // The help is for the screen under the ad: it runs once the ad has gone.
+    co_await Until([this] { return !isRewardedOnScreen; });
+    if (action) action();
 }
 
 // ---------------------------------------------------------------- banner
@@ -416,7 +438,10 @@ void AdsManager::DelayInitBanner() {
     sdk->SetBannerExtraParameter(BannerAdUnitId, "adaptive_banner", "false");
     sdk->SetBannerBackgroundColor(BannerAdUnitId, Color(0, 0, 0, 1));
     sdk->SetBannerWidth(BannerAdUnitId, screenWidthPixels);
-    ShowBanner();
+    // A banner the SDK has just created is hidden until it is asked to show, also when it
+    // replaces one that failed. While the rectangle ad is up, HideMRECs brings it back.
+    isBannerShowing = false;
+    if (!isMRecShowing) ShowBanner();
 }
 
 void AdsManager::ShowBanner() {
@@ -480,14 +505,17 @@ void AdsManager::InitializeMRecAds() {
 }
 
 void AdsManager::DelayInitMrecs() {
-    if (sdk) sdk->CreateMRec(MrecAdUnitId, AdViewPosition::BottomCenter);
+    if (!sdk) return;
+    sdk->CreateMRec(MrecAdUnitId, AdViewPosition::BottomCenter);
+    // A rectangle created again after a failed load is hidden until asked for.
+    if (isMRecShowing) sdk->ShowMRec(MrecAdUnitId);
 }
 
 void AdsManager::ShowMRECs() {
     if (isDebug || isMRecShowing) return;
     isMRecShowing = true;
     HideBanner();
-    AppOpenAdManager::ResumeFromAds = true;
+    AppOpenAdManager::HoldForOtherAd();
     ++mrecShows;
     if (sdk) sdk->ShowMRec(MrecAdUnitId);
 }
@@ -498,7 +526,13 @@ void AdsManager::HideMRECs() {
     ++mrecHides;
     if (sdk) sdk->HideMRec(MrecAdUnitId);
     ShowBanner();
-    Invoke([this] { SetOnHideMRECCanShowAOA(); }, 2.0f);
+    // Another ad shown within these 2 s holds the flag for itself: the timer stands down.
+    const uint64_t hold = AppOpenAdManager::resumeHolds;
+    Invoke(
+        [this, hold] {
+            if (AppOpenAdManager::resumeHolds == hold) SetOnHideMRECCanShowAOA();
+        },
+        2.0f);
 }
 
 void AdsManager::SetOnHideMRECCanShowAOA() {

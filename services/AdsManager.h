@@ -61,6 +61,12 @@ class AdsManager : public Singleton<AdsManager> {
     // How many rectangle shows and hides reached the ad network (tests read them).
     int mrecShows = 0;
     int mrecHides = 0;
+    // A full-screen ad of this SDK is on screen: from the show until its hidden or
+    // display-failed callback.
+    bool isInterstitialOnScreen = false;
+    bool isRewardedOnScreen = false;
+
+    bool FullScreenAdShowing() const { return isInterstitialOnScreen || isRewardedOnScreen; }
 
     void Awake() override;
     void OnDestroy() override;
@@ -112,7 +118,8 @@ class AdsManager : public Singleton<AdsManager> {
     void InitializeRewardedAds();
     void InitializeBannerAds();
     void InitializeMRecAds();
-    Routine WaitRewarded();
+    // Runs the earned reward once the grace time has passed and the ad has closed.
+    Routine WaitRewarded(std::function<void()> action);
     void SetOnHideMRECCanShowAOA();
     void Invoke(std::function<void()> action, float seconds);
     void OnAdRevenuePaidEvent(const AdInfo& info);
@@ -135,5 +142,7 @@ class AdsManager : public Singleton<AdsManager> {
     void OnMRecAdLoadedEvent();
     void OnMRecAdLoadFailedEvent();
 
+    // The reward of the rewarded ad on screen has been granted.
+    bool rewardEarned_ = false;
     Subscriptions initSub_, interstitialSub_, rewardedSub_, bannerSub_, mrecSub_;
 };

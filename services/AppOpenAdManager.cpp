@@ -85,6 +85,7 @@ void AppOpenAdManager::ShowAdIfAvailable(std::function<void()> actionDone) {
         if (AppOpenAdManager* m = self.get()) m->HandleFailedToPresent(e);
     }));
     actionFullAds = std::move(actionDone);
+    isOnScreen = true;
     ad->Show();
 }
 
@@ -102,6 +103,7 @@ void AppOpenAdManager::HandlePaid(const AdValue& value) {
 void AppOpenAdManager::HandleDismissed() {
     ad.reset();
     isShowingAd = false;
+    isOnScreen = false;
     if (actionFullAds) RunAndClear(actionFullAds);
     LoadAd();
 }
@@ -109,6 +111,7 @@ void AppOpenAdManager::HandleDismissed() {
 void AppOpenAdManager::HandleFailedToPresent(const AdError& error) {
     Log::Info("App open ad failed to present: " + error.message);
     ad.reset();
+    isOnScreen = false;
     if (actionFullAds) RunAndClear(actionFullAds);
     LoadAd();
 }

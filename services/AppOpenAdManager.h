@@ -23,6 +23,13 @@ class AppOpenAdManager : public Singleton<AppOpenAdManager> {
     static inline bool ConfigResumeApp = true;
     // Another format's ad is on screen: no app-open ad on return.
     static inline bool ResumeFromAds = false;
+    // Counts the times another ad raised ResumeFromAds, so that a timer which clears it
+    // late can tell whether a newer ad holds it now.
+    static inline uint64_t resumeHolds = 0;
+    static void HoldForOtherAd() {
+        ResumeFromAds = true;
+        ++resumeHolds;
+    }
 
     std::shared_ptr<ISecondAdSdk> sdk;
     // The one ad unit, carried three times.
@@ -30,6 +37,9 @@ class AppOpenAdManager : public Singleton<AppOpenAdManager> {
 
     std::shared_ptr<IAppOpenAdObject> ad;
     bool isShowingAd = false;
+    // From the show request until the ad is dismissed or fails (isShowingAd waits for the
+    // presented event).
+    bool isOnScreen = false;
     int tierIndex = 1;
     // While true, a return to the foreground shows no app-open ad.
     bool isStart = true;

@@ -73,6 +73,7 @@ void BackupAdsManager::OnAdFailedToLoad() {
 }
 
 void BackupAdsManager::OnAdClosed(bool clearResumeFromAds) {
+    isOnScreen = false;
     if (actionFullAds) {
         RunAndClear(actionFullAds);
         if (AdsManager* ads = AdsManager::instance.get()) {
@@ -89,9 +90,10 @@ void BackupAdsManager::OnAdClosed(bool clearResumeFromAds) {
 void BackupAdsManager::ShowInterstitialAd(std::function<void()> actionDone) {
     AdsManager* ads = AdsManager::instance.get();
     if (ads && ads->doneAdsInterval && interstitialAd && interstitialAd->IsLoaded()) {
-        AppOpenAdManager::ResumeFromAds = true;
+        AppOpenAdManager::HoldForOtherAd();
         ads->doneAdsInterval = false;
         actionFullAds = std::move(actionDone);
+        isOnScreen = true;
         interstitialAd->Show();
         return;
     }

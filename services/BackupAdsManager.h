@@ -18,6 +18,8 @@ class IInterstitialAdObject;
 class BackupAdsManager : public Singleton<BackupAdsManager> {
   public:
     static inline std::function<void()> actionFullAds;
+    // The backup interstitial is on screen (from its show until it closes or fails).
+    bool isOnScreen = false;
 
     std::shared_ptr<ISecondAdSdk> sdk;
     std::string adUnitId;

@@ -51,9 +51,9 @@ LocalServicesOptions LocalOptions(App& app) {
     o.remoteConfigUrl = RemoteConfigUrl(app);
     o.openedFromNotification = app.options().fromNotification;
     o.assumeReachable = headless;
-    // Headless runs (flows, tests) see no ad unless a flow asks for fill, so ads never stand
-    // in the way of a flow that is not about them.
-    o.adFill = headless ? FillSetting(s, "adsSimulatedFillHeadless", AdFill::None)
+    // Headless runs (flows, tests) see the ads the desktop ships with unless the settings or
+    // a flow say otherwise, so the suite plays the app a child meets.
+    o.adFill = headless ? FillSetting(s, "adsSimulatedFillHeadless", AdFill::Ready)
                         : FillSetting(s, "adsSimulatedFill", AdFill::Ready);
     const int delayMs = s.GetInt("adsSimulatedLoadDelayMs", -1);
     o.adLoadDelay = delayMs >= 0 ? delayMs / 1000.0 : 1.5;
@@ -105,6 +105,8 @@ void ServicesBuilder::Build(App& app, GameObject* managers) {
     ads->attributionMediationCode = ad.MediationAttributionCode;
     // Views keep clear of the banner or rectangle ad on screen.
     BottomInset::SetSource(&AdRequests::BottomInset);
+    // The banner spans the screen: the width of the window (or the offscreen picture).
+    ads->screenWidthPixels = static_cast<float>(app.options().windowWidth);
 
     auto* backup = Controller<BackupAdsManager>("BackupAdsManager", managers);
     backup->sdk = local->ads;

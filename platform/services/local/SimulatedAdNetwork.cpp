@@ -386,13 +386,12 @@ void SimulatedAdNetwork::TickReward(const std::string& unit) {
 
 void SimulatedAdNetwork::CreateBanner(const std::string& adUnitId, AdViewPosition /*position*/) {
     ViewAd& v = banners_[adUnitId];
-    // Creating a banner again replaces the ad but keeps whether the app asked to show it.
-    const bool shown = v.shown;
+    // Creating a banner again replaces the ad: the new one is hidden until the app shows it,
+    // as a real SDK's new ad view is.
     const Color background = v.background;
     const uint64_t generation = v.generation + 1;
     v = ViewAd{};
     v.created = true;
-    v.shown = shown;
     v.background = background;
     v.generation = generation;
     LoadView(false, adUnitId);
@@ -409,8 +408,11 @@ void SimulatedAdNetwork::SetBannerBackgroundColor(const std::string& adUnitId, C
     RefreshViews();
 }
 
-void SimulatedAdNetwork::SetBannerWidth(const std::string& /*adUnitId*/, float /*width*/) {
-    // The strip always spans the screen's width.
+void SimulatedAdNetwork::SetBannerWidth(const std::string& adUnitId, float width) {
+    // The strip is drawn across the app's view whatever the width; the width is kept and
+    // logged so that a wrong one shows.
+    banners_[adUnitId].width = width;
+    Log::Info("Mediation SDK: banner width " + std::to_string(static_cast<int>(width)) + " px");
 }
 
 void SimulatedAdNetwork::ShowBanner(const std::string& adUnitId) {
@@ -425,11 +427,9 @@ void SimulatedAdNetwork::HideBanner(const std::string& adUnitId) {
 
 void SimulatedAdNetwork::CreateMRec(const std::string& adUnitId, AdViewPosition /*position*/) {
     ViewAd& v = mrecs_[adUnitId];
-    const bool shown = v.shown;
     const uint64_t generation = v.generation + 1;
     v = ViewAd{};
     v.created = true;
-    v.shown = shown;
     v.generation = generation;
     LoadView(true, adUnitId);
     RefreshViews();

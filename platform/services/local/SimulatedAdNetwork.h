@@ -106,6 +106,7 @@ class SimulatedAdNetwork : public IMediationAds,
         bool created = false, loaded = false, shown = false, paid = false;
         uint64_t generation = 0;
         Color background{0, 0, 0, 1};
+        float width = 0;
     };
     struct Showing {
         AdOverlay::Kind kind = AdOverlay::Kind::Interstitial;
