@@ -81,7 +81,10 @@ TEST_F(AdRequestsTest, RewardRunsOnlyWhenEarned) {
     EXPECT_EQ(helps, 0) << "nothing was ready";
     mediation->rewardedReady = true;
     AdRequests::ShowRewardVideo([&] { ++helps; }, "");
+    EXPECT_TRUE(AdRequests::IsAppCovered());
     mediation->rewarded.rewardReceived.Invoke("reward", AdReward{}, AdInfo{});
+    mediation->rewarded.hidden.Invoke("reward", AdInfo{});
+    EXPECT_FALSE(AdRequests::IsAppCovered());
     Frames(14);
     EXPECT_EQ(helps, 1);
 }

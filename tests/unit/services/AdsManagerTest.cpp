@@ -74,8 +74,10 @@ TEST_F(AdsManagerTest, ARewardBlocksInterstitialsForOneInterval) {
     mediation->rewarded.rewardReceived.Invoke("reward", AdReward{}, AdInfo{});
     EXPECT_EQ(helps, 0) << "the reward waits 0.2 s";
     Frames(14);
-    EXPECT_EQ(helps, 1);
+    EXPECT_EQ(helps, 0) << "and for the ad to close: the help is for the screen beneath it";
     mediation->rewarded.hidden.Invoke("reward", AdInfo{});
+    Frames(1);
+    EXPECT_EQ(helps, 1);
 
     mediation->interstitialReady = true;
     int runs = 0;
@@ -93,25 +95,67 @@ TEST_F(AdsManagerTest, RewardWaitsInRealTimeEvenWhenTheGameIsFrozen) {
     ads->ShowRewardVideo([&] { ++helps; }, "hear_again");
     Time::SetTimeScale(0);
     mediation->rewarded.rewardReceived.Invoke("reward", AdReward{}, AdInfo{});
+    mediation->rewarded.hidden.Invoke("reward", AdInfo{});
     Frames(14);
     Time::SetTimeScale(1);
     EXPECT_EQ(helps, 1);
     EXPECT_EQ(analytics->Count("reward_ad", "RewardedVideoAdRewardedEvent_hear_again"), 1);
 }
 
-TEST_F(AdsManagerTest, RewardedAdClosedEarlyRunsItsActionWhenTheNextInterstitialCloses) {
+TEST_F(AdsManagerTest, ARewardNotEarnedIsDroppedNeverGrantedLater) {
     OpenGate();
-    mediation->rewardedReady = true;
     int helps = 0;
+    // Closed before the reward, and a show that failed: neither grants anything, at once or
+    // when a later interstitial closes.
+    mediation->rewardedReady = true;
     ads->ShowRewardVideo([&] { ++helps; }, "");
     mediation->rewarded.hidden.Invoke("reward", AdInfo{});
     Frames(30);
+    mediation->rewardedReady = true;
+    ads->ShowRewardVideo([&] { helps += 10; }, "");
+    mediation->rewarded.displayFailed.Invoke("reward", AdError{1, "boom"}, AdInfo{});
+    Frames(30);
     EXPECT_EQ(helps, 0);
+    EXPECT_FALSE(ads->FullScreenAdShowing());
 
     int runs = 0;
     ShowAndClose("next_level", &runs);
     EXPECT_EQ(runs, 1);
-    EXPECT_EQ(helps, 1);
+    EXPECT_EQ(helps, 0);
+}
+
+TEST_F(AdsManagerTest, AnEarnedRewardBelongsToItsOwnAdNotToALaterRequest) {
+    mediation->rewardedReady = true;
+    int first = 0, second = 0;
+    ads->ShowRewardVideo([&] { ++first; }, "");
+    mediation->rewarded.rewardReceived.Invoke("reward", AdReward{}, AdInfo{});
+    mediation->rewarded.hidden.Invoke("reward", AdInfo{});
+    // Within the 0.2 s a second help is asked for and its ad closed early.
+    mediation->rewardedReady = true;
+    ads->ShowRewardVideo([&] { ++second; }, "");
+    Frames(14);
+    EXPECT_EQ(first, 0) << "its help waits while the next ad is over the screen";
+    mediation->rewarded.hidden.Invoke("reward", AdInfo{});
+    Frames(2);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 0);
+}
+
+TEST_F(AdsManagerTest, TheRectangleTimerLeavesResumeFromAdsToALaterAd) {
+    OpenGate();
+    ads->ShowMRECs();
+    ads->HideMRECs();
+    mediation->interstitialReady = true;
+    int runs = 0;
+    ads->ShowAdUnit([&] { ++runs; }, "next_level");
+    engine->StepSeconds(2.5);
+    EXPECT_TRUE(AppOpenAdManager::ResumeFromAds) << "the interstitial is still on screen";
+    mediation->interstitial.hidden.Invoke("inter", AdInfo{});
+    EXPECT_FALSE(AppOpenAdManager::ResumeFromAds);
+    ads->ShowMRECs();
+    ads->HideMRECs();
+    engine->StepSeconds(2.5);
+    EXPECT_FALSE(AppOpenAdManager::ResumeFromAds) << "with no ad after it, the timer clears it";
 }
 
 TEST_F(AdsManagerTest, DisplayFailureStillRunsTheStepAndKeepsTheAppOpenAdQuiet) {
