@@ -65,7 +65,7 @@ class SimulatedAdNetwork::BackupInterstitial
         loaded_ = false;  // an interstitial object shows once
         if (n->Fill(AdSlot::Backup) == AdFill::Fail) return fail(kShowFailed);
         auto onClose = [self](SimulatedAdNetwork& net) {
-            net.Dismiss();
+            net.Dismiss(Kind::BackupInterstitial);
             auto ad = self.lock();
             if (!ad || ad->destroyed_) return;
             net.OffThread([&] { ad->onClosed.Invoke(); });
@@ -105,7 +105,7 @@ class SimulatedAdNetwork::AppOpenAd
         used_ = true;
         if (n->Fill(AdSlot::AppOpen) == AdFill::Fail) return fail(kShowFailed);
         auto onClose = [self](SimulatedAdNetwork& net) {
-            net.Dismiss();
+            net.Dismiss(Kind::AppOpen);
             if (auto ad = self.lock()) net.OffThread([&] { ad->onDismissed.Invoke(); });
         };
         if (!n->Present(Kind::AppOpen, unit_, onClose, LogClick, 0)) return fail(kBusy);
@@ -180,57 +180,101 @@ AdInfo SimulatedAdNetwork::Info(const std::string& unit, const char* format, dou
 
 // ---------------------------------------------------------------- full-screen ads
 
+int SimulatedAdNetwork::SdkOf(Kind kind) {
+    return kind == Kind::Interstitial || kind == Kind::Rewarded ? kMediation : kSecond;
+}
+
 bool SimulatedAdNetwork::Present(Kind kind, const std::string& unit,
                                  std::function<void(SimulatedAdNetwork&)> onClose,
                                  std::function<void()> onClick, double closeAfter) {
-    AdOverlay* overlay = overlay_.get();
-    if (showing_ || !overlay) return false;
+    const int sdk = SdkOf(kind);
+    // Each SDK shows one full-screen ad at a time, as a real one does; the other SDK's ad may
+    // be on screen already, and the new one then lies over it.
+    if (screens_[sdk] || !overlay_) return false;
+    screens_[sdk].emplace();
+    screens_[sdk]->kind = kind;
+    screens_[sdk]->unit = unit;
+    screens_[sdk]->onClose = std::move(onClose);
+    screens_[sdk]->onClick = std::move(onClick);
+    screens_[sdk]->closeShown = closeAfter <= 0;
+    top_ = sdk;
+    Draw(sdk);
     std::weak_ptr<SimulatedAdNetwork> self = weak_from_this();
-    showing_ = Showing{kind, unit, 0, 0, 0, false, std::move(onClose)};
-    overlay->ShowFullScreen(
-        kind,
-        [self] {
-            if (auto n = self.lock()) n->CloseShownAd();
-        },
-        std::move(onClick));
     if (closeAfter > 0)
-        showing_->closeTimer = scheduler_->After(closeAfter, [self] {
-            if (auto n = self.lock())
-                if (AdOverlay* o = n->overlay_.get()) o->SetCloseVisible(true);
+        screens_[sdk]->closeTimer = scheduler_->After(closeAfter, [self, sdk] {
+            auto n = self.lock();
+            if (!n || !n->screens_[sdk]) return;
+            n->screens_[sdk]->closeShown = true;
+            if (AdOverlay* o = n->overlay_.get(); o && n->top_ == sdk) o->SetCloseVisible(true);
         });
-    else
-        overlay->SetCloseVisible(true);
     return true;
 }
 
-void SimulatedAdNetwork::Dismiss() {
-    if (showing_) {
-        scheduler_->Cancel(showing_->closeTimer);
-        scheduler_->Cancel(showing_->rewardTimer);
+void SimulatedAdNetwork::Draw(int sdk) {
+    AdOverlay* o = overlay_.get();
+    const std::optional<Showing>& shown = screens_[sdk];
+    if (!o || !shown) return;
+    std::weak_ptr<SimulatedAdNetwork> self = weak_from_this();
+    o->ShowFullScreen(
+        shown->kind,
+        [self] {
+            if (auto n = self.lock()) n->CloseShownAd();
+        },
+        shown->onClick);
+    o->SetCloseVisible(shown->closeShown);
+    if (shown->kind == Kind::Rewarded) o->SetCountdown(shown->countdown, shown->progress);
+}
+
+void SimulatedAdNetwork::SetCountdown(const std::string& text, float progress) {
+    std::optional<Showing>& shown = screens_[kMediation];
+    if (!shown) return;
+    shown->countdown = text;
+    shown->progress = progress;
+    if (AdOverlay* o = overlay_.get(); o && top_ == kMediation) o->SetCountdown(text, progress);
+}
+
+void SimulatedAdNetwork::Dismiss(Kind kind) {
+    const int sdk = SdkOf(kind);
+    if (screens_[sdk]) {
+        scheduler_->Cancel(screens_[sdk]->closeTimer);
+        scheduler_->Cancel(screens_[sdk]->rewardTimer);
     }
-    showing_.reset();
+    screens_[sdk].reset();
+    if (top_ != sdk) return;
+    const int other = sdk == kMediation ? kSecond : kMediation;
+    if (screens_[other]) {
+        top_ = other;  // the ad beneath shows again
+        Draw(other);
+        return;
+    }
+    top_ = -1;
     if (AdOverlay* o = overlay_.get()) o->HideFullScreen();
 }
 
 std::string SimulatedAdNetwork::ShownAd() const {
-    return showing_ ? AdOverlay::KindName(showing_->kind) : "";
+    return top_ >= 0 && screens_[top_] ? AdOverlay::KindName(screens_[top_]->kind) : "";
 }
 
 bool SimulatedAdNetwork::CloseShownAd() {
-    if (!showing_) return false;
-    auto onClose = showing_->onClose;  // Dismiss inside it drops the slot
+    return top_ >= 0 && CloseAd(top_);
+}
+
+bool SimulatedAdNetwork::CloseAd(int sdk) {
+    if (!screens_[sdk]) return false;
+    auto onClose = screens_[sdk]->onClose;  // Dismiss inside it drops the slot
     if (onClose)
         onClose(*this);
     else
-        Dismiss();
+        Dismiss(screens_[sdk]->kind);
     return true;
 }
 
 bool SimulatedAdNetwork::FinishReward() {
-    if (!showing_ || showing_->kind != Kind::Rewarded || showing_->rewarded) return false;
-    scheduler_->Cancel(showing_->rewardTimer);
-    showing_->secondsLeft = 1;
-    TickReward(showing_->unit);
+    std::optional<Showing>& shown = screens_[kMediation];
+    if (!shown || shown->kind != Kind::Rewarded || shown->rewarded) return false;
+    scheduler_->Cancel(shown->rewardTimer);
+    shown->secondsLeft = 1;
+    TickReward(shown->unit);
     return true;
 }
 
@@ -274,7 +318,7 @@ void SimulatedAdNetwork::ShowInterstitial(const std::string& adUnitId) {
     if (Fill(AdSlot::Interstitial) == AdFill::Fail) return fail(kShowFailed);
     std::weak_ptr<SimulatedAdNetwork> self = weak_from_this();
     auto onClose = [adUnitId, info](SimulatedAdNetwork& n) {
-        n.Dismiss();
+        n.Dismiss(Kind::Interstitial);
         n.Later(0, [adUnitId, info](SimulatedAdNetwork& m) {
             m.interstitial.hidden.Invoke(adUnitId, info);
         });
@@ -333,7 +377,7 @@ void SimulatedAdNetwork::ShowRewardedAd(const std::string& adUnitId) {
     if (Fill(AdSlot::Rewarded) == AdFill::Fail) return fail(kShowFailed);
     std::weak_ptr<SimulatedAdNetwork> self = weak_from_this();
     auto onClose = [adUnitId, info](SimulatedAdNetwork& n) {
-        n.Dismiss();
+        n.Dismiss(Kind::Rewarded);
         n.Later(0, [adUnitId, info](SimulatedAdNetwork& m) {
             m.rewarded.hidden.Invoke(adUnitId, info);
         });
@@ -346,10 +390,10 @@ void SimulatedAdNetwork::ShowRewardedAd(const std::string& adUnitId) {
             });
     };
     if (!Present(Kind::Rewarded, adUnitId, onClose, onClick, 0)) return fail(kBusy);
-    showing_->secondsLeft = std::max(1, rewardSeconds);
-    if (AdOverlay* o = overlay_.get())
-        o->SetCountdown("Reward in " + std::to_string(showing_->secondsLeft), 0);
-    showing_->rewardTimer = scheduler_->After(1, [self, adUnitId] {
+    std::optional<Showing>& shown = screens_[kMediation];
+    shown->secondsLeft = std::max(1, rewardSeconds);
+    SetCountdown("Reward in " + std::to_string(shown->secondsLeft), 0);
+    shown->rewardTimer = scheduler_->After(1, [self, adUnitId] {
         if (auto n = self.lock()) n->TickReward(adUnitId);
     });
     Later(0, [adUnitId, info](SimulatedAdNetwork& n) {
@@ -359,27 +403,27 @@ void SimulatedAdNetwork::ShowRewardedAd(const std::string& adUnitId) {
 }
 
 void SimulatedAdNetwork::TickReward(const std::string& unit) {
-    if (!showing_ || showing_->kind != Kind::Rewarded || showing_->rewarded) return;
+    std::optional<Showing>& shown = screens_[kMediation];
+    if (!shown || shown->kind != Kind::Rewarded || shown->rewarded) return;
     std::weak_ptr<SimulatedAdNetwork> self = weak_from_this();
-    AdOverlay* o = overlay_.get();
     const int total = std::max(1, rewardSeconds);
-    if (--showing_->secondsLeft > 0) {
-        if (o)
-            o->SetCountdown("Reward in " + std::to_string(showing_->secondsLeft),
-                            1.f - static_cast<float>(showing_->secondsLeft) / total);
-        showing_->rewardTimer = scheduler_->After(1, [self, unit] {
+    if (--shown->secondsLeft > 0) {
+        SetCountdown("Reward in " + std::to_string(shown->secondsLeft),
+                     1.f - static_cast<float>(shown->secondsLeft) / total);
+        shown->rewardTimer = scheduler_->After(1, [self, unit] {
             if (auto n = self.lock()) n->TickReward(unit);
         });
         return;
     }
-    showing_->rewarded = true;
-    if (o) o->SetCountdown("Reward earned!", 1);
+    shown->rewarded = true;
+    SetCountdown("Reward earned!", 1);
+    // The ad closes by itself a moment after granting (set before the event: a handler may
+    // close it first).
+    shown->rewardTimer = scheduler_->After(0.6, [self] {
+        if (auto n = self.lock()) n->CloseAd(kMediation);
+    });
     rewarded.rewardReceived.Invoke(unit, AdReward{"help", 1},
                                    Info(unit, "REWARDED", kRewardedPrice));
-    // The ad closes by itself a moment after granting.
-    showing_->rewardTimer = scheduler_->After(0.6, [self] {
-        if (auto n = self.lock()) n->CloseShownAd();
-    });
 }
 
 // ---------------------------------------------------------------- banner and rectangle

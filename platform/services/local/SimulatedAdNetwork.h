@@ -116,19 +116,31 @@ class SimulatedAdNetwork : public IMediationAds,
         int secondsLeft = 0;
         bool rewarded = false;
         std::function<void(SimulatedAdNetwork&)> onClose;
+        std::function<void()> onClick;
+        bool closeShown = false;
+        std::string countdown;
+        float progress = 0;
     };
+    // The two SDKs' full-screen ads, each SDK's own.
+    static constexpr int kMediation = 0, kSecond = 1;
+    static int SdkOf(AdOverlay::Kind kind);
 
     void Later(double seconds, std::function<void(SimulatedAdNetwork&)> action);
     void OffThread(const std::function<void()>& raise);
     bool Reachable() const;
     AdError LoadError(AdSlot slot) const;
     AdInfo Info(const std::string& unit, const char* format, double revenue) const;
-    // Puts a full-screen ad on the overlay; false when another one is there. The close button
-    // shows after `closeAfter` seconds (at once for 0).
+    // Puts a full-screen ad on the overlay, over the other SDK's if that one is showing; false
+    // when this SDK already shows one. The close button shows after `closeAfter` seconds (at
+    // once for 0).
     bool Present(AdOverlay::Kind kind, const std::string& unit,
                  std::function<void(SimulatedAdNetwork&)> onClose, std::function<void()> onClick,
                  double closeAfter);
-    void Dismiss();
+    void Dismiss(AdOverlay::Kind kind);
+    // Draws an SDK's ad on the overlay (again, when the one over it has gone).
+    void Draw(int sdk);
+    void SetCountdown(const std::string& text, float progress);
+    bool CloseAd(int sdk);
     void TickReward(const std::string& unit);
     void LoadView(bool isMrec, const std::string& unit);
     void RefreshViews();
@@ -142,6 +154,7 @@ class SimulatedAdNetwork : public IMediationAds,
     bool initStarted_ = false, initialized_ = false;
     std::map<std::string, FullAd> interstitials_, rewardeds_;
     std::map<std::string, ViewAd> banners_, mrecs_;
-    std::optional<Showing> showing_;
     ChildDirectedSettings childDirected_;
+    std::optional<Showing> screens_[2];
+    int top_ = -1;
 };
