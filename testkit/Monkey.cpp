@@ -41,6 +41,9 @@ constexpr float kWidth = 1080, kHeight = 1920;
 // for 30 s is a dead end.
 constexpr uint64_t kSettleFrames = 30 * 60;
 constexpr uint64_t kCheckEvery = 30;
+// The same views for this long, whatever the monkey did, and it looks for a way out itself.
+constexpr uint64_t kSameViewsFrames = 90 * 60;
+constexpr int kFramesPerWayOut = 90;
 constexpr auto kHang = std::chrono::seconds(60);
 constexpr size_t kTrail = 40;
 // Dates drive the notification plan: a fixed one gives every replay the same run.
@@ -234,6 +237,78 @@ bool Monkey::AnyTouchableControl(Engine& engine) {
     return false;
 }
 
+std::string Monkey::ShownViews(Engine& engine) {
+    Scene* scene = engine.activeScene();
+    std::string shown = scene ? scene->name() : "(none)";
+    engine.ForEachRoot([&](GameObject* root) {
+        std::vector<GameObject*> all;
+        Walk(root, all);
+        if (all.empty()) return;
+        shown += " " + root->name();
+        std::string views;
+        for (GameObject* go : all)
+            if (go != root && go->GetComponent<CanvasGroup>() && Visible(go))
+                views += (views.empty() ? "" : ", ") + go->name();
+        if (!views.empty()) shown += " (" + views + ")";
+    });
+    return shown;
+}
+
+bool Monkey::FindWayOut(Engine& engine, const std::function<void()>& step, int framesPerTry,
+                        std::string* tried) {
+    const std::string before = ShownViews(engine);
+    auto left = [&] {
+        for (int i = 0; i < framesPerTry; ++i) step();
+        return ShownViews(engine) != before;
+    };
+    std::vector<std::string> paths;
+    for (GameObject* go : TappableControls(engine)) paths.push_back(go->Path());
+    for (const std::string& path : paths) {
+        // Found again by path: the last tap may have destroyed or moved the control.
+        GameObject* go = nullptr;
+        for (GameObject* c : TappableControls(engine))
+            if (c->Path() == path) go = c;
+        if (!go) continue;
+        if (tried) *tried += (tried->empty() ? "" : ", ") + path;
+        const Vector2 c = go->rectTransform()->WorldCenter();
+        engine.input().QueuePointerDown({c.x, c.y});
+        step();
+        engine.input().QueuePointerUp({c.x, c.y});
+        if (left()) return true;
+    }
+    if (tried) *tried += std::string(tried->empty() ? "" : ", ") + "the back key";
+    engine.input().QueueKey(KeyCode::Escape, true);
+    step();
+    engine.input().QueueKey(KeyCode::Escape, false);
+    return left();
+}
+
+void Monkey::CheckWayOut() {
+    const std::string views = ShownViews(engine());
+    if (views != lastViews_) {
+        lastViews_ = views;
+        viewsSince_ = frame_;
+        return;
+    }
+    if (frame_ - viewsSince_ < kSameViewsFrames) return;
+    Note("way-out");
+    std::string tried;
+    const bool out = FindWayOut(
+        engine(),
+        [this] {
+            if (app_ && failure_.empty()) Step();
+        },
+        kFramesPerWayOut, &tried);
+    if (!failure_.empty() || !app_) return;
+    if (!out) {
+        Fail("a dead end: no way out of " + SceneName() + " (shown: " + views + "; tried " + tried +
+             ")");
+        return;
+    }
+    lastViews_ = ShownViews(engine());
+    viewsSince_ = frame_;
+}
+
 void Monkey::CheckControls() {
     if (AnyTouchableControl(engine())) {
         if (settling_) longestSettle_ = std::max(longestSettle_, frame_ - settleSince_);
@@ -246,19 +321,7 @@ void Monkey::CheckControls() {
         return;
     }
     if (frame_ - settleSince_ < kSettleFrames) return;
-    // What is up: the top objects, and the views shown on them.
-    std::string shown;
-    engine().ForEachRoot([&](GameObject* root) {
-        std::vector<GameObject*> all;
-        Walk(root, all);
-        if (all.empty()) return;
-        shown += " " + root->name();
-        std::string views;
-        for (GameObject* go : all)
-            if (go != root && go->GetComponent<CanvasGroup>() && Visible(go))
-                views += (views.empty() ? "" : ", ") + go->name();
-        if (!views.empty()) shown += " (" + views + ")";
-    });
+    const std::string shown = ShownViews(engine());
     Fail("no touchable control on screen for " + std::to_string(kSettleFrames / 60) + " s in " +
          SceneName() + " (shown:" + shown + ")");
 }
@@ -496,6 +559,7 @@ int Monkey::Run() {
             }
             if (failure_.empty() && app_) Step();
             if (failure_.empty() && app_ && frame_ % kCheckEvery == 0) CheckControls();
+            if (failure_.empty() && app_ && !settling_ && frame_ % kCheckEvery == 0) CheckWayOut();
         }
     }
     done.store(true);

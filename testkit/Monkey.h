@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
@@ -44,6 +45,12 @@ class Monkey {
     // Some control takes a touch somewhere: one of the above, or a grid of points over the
     // screen that finds one.
     static bool AnyTouchableControl(Engine& engine);
+    // The views on screen: the scene, and every root with the views shown on it.
+    static std::string ShownViews(Engine& engine);
+    // Whether some way out of the views on screen works: a tap on one of the controls, or the
+    // back key, that leads to other views. `step` runs one frame; each try gets `framesPerTry`.
+    static bool FindWayOut(Engine& engine, const std::function<void()>& step, int framesPerTry,
+                           std::string* tried = nullptr);
 
   private:
     bool Launch();
@@ -66,6 +73,7 @@ class Monkey {
     void ApplyKnobs();
 
     void CheckControls();
+    void CheckWayOut();
     void ScanLog();
     std::string SceneName();
 
@@ -85,6 +93,8 @@ class Monkey {
     uint64_t frame_ = 0;
     uint64_t nextAction_ = 0;
     size_t logPos_ = 0;
+    std::string lastViews_;
+    uint64_t viewsSince_ = 0;
     bool settling_ = false;  // no control was found: only time passes until one shows
     uint64_t settleSince_ = 0;
     uint64_t longestSettle_ = 0;  // frames

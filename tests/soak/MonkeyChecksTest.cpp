@@ -12,6 +12,7 @@
 #include "platform/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "testkit/Monkey.h"
@@ -122,6 +123,40 @@ TEST(MonkeyChecks, ControlsAreFoundByHitTesting) {
     GameObject::Destroy(cover);
     engine.Step();
     EXPECT_TRUE(has("btnPlay"));
+    app.Quit();
+    Log::SetStderr(true);
+}
+
+// A view offers a way out when a tap on one of its controls, or the back key, leads to other
+// views; one whose only control does nothing, and that ignores the back key, is a dead end.
+TEST(MonkeyChecks, AWayOutIsAControlOrTheBackKeyThatLeadsElsewhere) {
+    Log::SetStderr(false);
+    TempDir dir;
+    App app(HeadlessStart(dir, "Story"));
+    std::string error;
+    ASSERT_TRUE(app.Start(&error)) << error;
+    Engine& engine = app.engine();
+    engine.StepSeconds(2);
+    auto step = [&] { engine.Step(); };
+    EXPECT_TRUE(Monkey::FindWayOut(engine, step, 60));
+
+    GameObject* cover = GameObject::Create("Cover");
+    cover->AddComponent<Canvas>()->sortingOrder = 10000;
+    cover->AddComponent<CanvasGroup>();
+    cover->rectTransform()->Stretch();
+    cover->AddComponent<Image>();
+    GameObject* go = GameObject::Create("btnNothing", cover);
+    go->rectTransform()->sizeDelta = {300, 120};
+    go->AddComponent<Image>();
+    Button* button = go->AddComponent<Button>();
+    engine.Step();
+    std::string tried;
+    EXPECT_FALSE(Monkey::FindWayOut(engine, step, 60, &tried));
+    EXPECT_NE(tried.find("btnNothing"), std::string::npos) << tried;
+    EXPECT_NE(tried.find("the back key"), std::string::npos) << tried;
+
+    button->AddListener([cover] { cover->SetActive(false); });
+    EXPECT_TRUE(Monkey::FindWayOut(engine, step, 60));
     app.Quit();
     Log::SetStderr(true);
 }
