@@ -10,7 +10,12 @@ void Dispatcher::Post(std::function<void()> action) {
     queue_.push_back(std::move(action));
 }
 
+void Dispatcher::AddSettle(std::function<void()> settle) {
+    if (settle) settles_.push_back(std::move(settle));
+}
+
 size_t Dispatcher::Drain() {
+    for (auto& settle : settles_) settle();
     std::deque<std::function<void()>> batch;
     {
         std::lock_guard lock(mutex_);

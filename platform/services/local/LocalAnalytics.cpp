@@ -22,7 +22,7 @@ void LocalAnalytics::CheckAndFixDependenciesAsync(std::function<void(DependencyS
         auto s = status.lock();
         if (!w || !s || !done) return;
         const DependencyStatus answer = *s;
-        w->RunAndWait([&] { done(answer); });
+        w->Post([done, answer] { done(answer); });
     });
 }
 

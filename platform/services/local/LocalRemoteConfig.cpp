@@ -51,7 +51,7 @@ std::optional<std::map<std::string, double>> LocalRemoteConfig::ParseDocument(
 void LocalRemoteConfig::Answer(std::function<void()> call) {
     std::weak_ptr<WorkerThread> worker = worker_;
     scheduler_->After(0, [worker, call = std::move(call)] {
-        if (auto w = worker.lock()) w->RunAndWait(call);
+        if (auto w = worker.lock()) w->Post(call);
     });
 }
 

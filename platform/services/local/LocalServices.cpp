@@ -1,5 +1,6 @@
 #include "platform/services/local/LocalServices.h"
 
+#include "platform/Dispatcher.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/GameObject.h"
@@ -42,6 +43,10 @@ std::shared_ptr<LocalServices> LocalServices::Create(const LocalServicesOptions&
     auto s = std::make_shared<LocalServices>();
     s->scheduler = std::make_shared<ServiceScheduler>();
     s->worker = std::make_shared<WorkerThread>();
+    if (Engine* e = Engine::Current())
+        e->dispatcher().AddSettle([w = std::weak_ptr<WorkerThread>(s->worker)] {
+            if (auto worker = w.lock()) worker->Settle();
+        });
     s->device = std::make_shared<LocalDevice>(o.packageId, o.displayName);
     if (o.assumeReachable) s->device->network.Force(true);
 

@@ -42,10 +42,10 @@ class SimulatedAdNetwork::BackupInterstitial
             ad->loading_ = false;
             if (net.Reachable() && net.Fill(AdSlot::Backup) != AdFill::None) {
                 ad->loaded_ = true;
-                net.OffThread([&] { ad->onLoaded.Invoke(); });
+                net.OffThread([ad] { ad->onLoaded.Invoke(); });
             } else {
                 const AdError e = net.LoadError(AdSlot::Backup);
-                net.OffThread([&] { ad->onFailedToLoad.Invoke(e); });
+                net.OffThread([ad, e] { ad->onFailedToLoad.Invoke(e); });
             }
         });
     }
@@ -58,7 +58,7 @@ class SimulatedAdNetwork::BackupInterstitial
             n->Later(0, [self, e](SimulatedAdNetwork& net) {
                 auto ad = self.lock();
                 if (!ad || ad->destroyed_) return;
-                net.OffThread([&] { ad->onFailedToShow.Invoke(e); });
+                net.OffThread([ad, e] { ad->onFailedToShow.Invoke(e); });
             });
         };
         if (destroyed_ || !loaded_) return fail(kNotReady);
@@ -68,7 +68,7 @@ class SimulatedAdNetwork::BackupInterstitial
             net.Dismiss(Kind::BackupInterstitial);
             auto ad = self.lock();
             if (!ad || ad->destroyed_) return;
-            net.OffThread([&] { ad->onClosed.Invoke(); });
+            net.OffThread([ad] { ad->onClosed.Invoke(); });
         };
         if (!n->Present(Kind::BackupInterstitial, unit_, onClose, LogClick, n->closeDelay))
             fail(kBusy);
@@ -98,7 +98,8 @@ class SimulatedAdNetwork::AppOpenAd
         std::weak_ptr<AppOpenAd> self = weak_from_this();
         auto fail = [&](AdError e) {
             n->Later(0, [self, e](SimulatedAdNetwork& net) {
-                if (auto ad = self.lock()) net.OffThread([&] { ad->onFailedToPresent.Invoke(e); });
+                if (auto ad = self.lock())
+                    net.OffThread([ad, e] { ad->onFailedToPresent.Invoke(e); });
             });
         };
         if (used_) return fail({-1, "The ad has already been shown"});
@@ -106,13 +107,13 @@ class SimulatedAdNetwork::AppOpenAd
         if (n->Fill(AdSlot::AppOpen) == AdFill::Fail) return fail(kShowFailed);
         auto onClose = [self](SimulatedAdNetwork& net) {
             net.Dismiss(Kind::AppOpen);
-            if (auto ad = self.lock()) net.OffThread([&] { ad->onDismissed.Invoke(); });
+            if (auto ad = self.lock()) net.OffThread([ad] { ad->onDismissed.Invoke(); });
         };
         if (!n->Present(Kind::AppOpen, unit_, onClose, LogClick, 0)) return fail(kBusy);
         n->Later(0, [self](SimulatedAdNetwork& net) {
             auto ad = self.lock();
             if (!ad) return;
-            net.OffThread([&] {
+            net.OffThread([ad] {
                 ad->onPresented.Invoke();
                 ad->onImpression.Invoke();
                 ad->onPaid.Invoke(AdValue{"USD", kAppOpenMicros});
@@ -157,9 +158,9 @@ void SimulatedAdNetwork::Later(double seconds, std::function<void(SimulatedAdNet
     });
 }
 
-void SimulatedAdNetwork::OffThread(const std::function<void()>& raise) {
+void SimulatedAdNetwork::OffThread(std::function<void()> raise) {
     if (worker_)
-        worker_->RunAndWait(raise);
+        worker_->Post(std::move(raise));
     else
         raise();
 }
@@ -627,10 +628,10 @@ void SimulatedAdNetwork::LoadAppOpenAd(const std::string& adUnitId,
         if (n.Reachable() && n.Fill(AdSlot::AppOpen) != AdFill::None) {
             std::shared_ptr<IAppOpenAdObject> ad =
                 std::make_shared<AppOpenAd>(n.weak_from_this(), adUnitId);
-            n.OffThread([&] { done(ad, std::nullopt); });
+            n.OffThread([done, ad] { done(ad, std::nullopt); });
         } else {
             const AdError e = n.LoadError(AdSlot::AppOpen);
-            n.OffThread([&] { done(nullptr, e); });
+            n.OffThread([done, e] { done(nullptr, e); });
         }
     });
 }

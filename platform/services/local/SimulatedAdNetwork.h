@@ -126,7 +126,7 @@ class SimulatedAdNetwork : public IMediationAds,
     static int SdkOf(AdOverlay::Kind kind);
 
     void Later(double seconds, std::function<void(SimulatedAdNetwork&)> action);
-    void OffThread(const std::function<void()>& raise);
+    void OffThread(std::function<void()> raise);
     bool Reachable() const;
     AdError LoadError(AdSlot slot) const;
     AdInfo Info(const std::string& unit, const char* format, double revenue) const;

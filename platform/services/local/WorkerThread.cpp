@@ -1,5 +1,6 @@
 #include "platform/services/local/WorkerThread.h"
 
+#include <chrono>
 #include <exception>
 
 #include "platform/Log.h"
@@ -7,45 +8,70 @@
 WorkerThread::WorkerThread() : thread_([this] { Loop(); }) {}
 
 WorkerThread::~WorkerThread() {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    wake_.notify_all();
+    stopping_.store(true, std::memory_order_release);
     if (thread_.joinable()) thread_.join();
+    // Posted after the worker's last look: dropped unrun.
+    for (Node* n = head_.exchange(nullptr, std::memory_order_acquire); n;) {
+        Node* next = n->next;
+        delete n;
+        n = next;
+    }
 }
 
-void WorkerThread::RunAndWait(std::function<void()> task) {
+void WorkerThread::Post(std::function<void()> task) {
     if (!task) return;
-    if (OnWorker()) {  // a task raising a nested event: run it in place
+    if (OnWorker()) {
         task();
         return;
     }
-    std::unique_lock lock(mutex_);
-    tasks_.push_back(std::move(task));
-    const uint64_t ticket = ++queued_;
-    wake_.notify_all();
-    done_.wait(lock, [&] { return finished_ >= ticket || stopping_; });
+    Node* node = new Node{std::move(task), head_.load(std::memory_order_relaxed)};
+    posted_.fetch_add(1, std::memory_order_relaxed);
+    while (!head_.compare_exchange_weak(node->next, node, std::memory_order_release,
+                                        std::memory_order_relaxed)) {
+    }
+}
+
+void WorkerThread::Settle() const {
+    while (finished_.load(std::memory_order_relaxed) < posted_.load(std::memory_order_relaxed))
+        std::this_thread::yield();
 }
 
 void WorkerThread::Loop() {
-    std::unique_lock lock(mutex_);
+    // The worker polls rather than waits on a lock the main thread also takes: such a lock
+    // would order everything the worker did before the main thread's next post.
+    auto idleSince = std::chrono::steady_clock::now();
     for (;;) {
-        wake_.wait(lock, [&] { return stopping_ || !tasks_.empty(); });
-        if (tasks_.empty()) return;  // stopping with nothing left
-        std::function<void()> task = std::move(tasks_.front());
-        tasks_.pop_front();
-        lock.unlock();
-        try {
-            task();
-        } catch (const std::exception& e) {
-            Log::Error(std::string("[Exception]") + e.what());
-        } catch (...) {
-            Log::Error("[Exception]unknown error on an SDK thread");
+        Node* list = head_.exchange(nullptr, std::memory_order_acquire);
+        if (!list) {
+            if (stopping_.load(std::memory_order_acquire)) return;
+            const bool longIdle =
+                std::chrono::steady_clock::now() - idleSince > std::chrono::milliseconds(20);
+            if (longIdle)
+                std::this_thread::sleep_for(std::chrono::microseconds(500));
+            else
+                std::this_thread::yield();
+            continue;
         }
-        task = nullptr;  // captured state dies here, before the caller goes on
-        lock.lock();
-        ++finished_;
-        done_.notify_all();
+        Node* ordered = nullptr;  // the list comes newest first
+        while (list) {
+            Node* next = list->next;
+            list->next = ordered;
+            ordered = list;
+            list = next;
+        }
+        while (ordered) {
+            Node* next = ordered->next;
+            try {
+                ordered->task();
+            } catch (const std::exception& e) {
+                Log::Error(std::string("[Exception]") + e.what());
+            } catch (...) {
+                Log::Error("[Exception]unknown error on an SDK thread");
+            }
+            delete ordered;  // captured state dies here, before the task counts as run
+            finished_.fetch_add(1, std::memory_order_relaxed);
+            ordered = next;
+        }
+        idleSince = std::chrono::steady_clock::now();
     }
 }

@@ -1,14 +1,15 @@
 #pragma once
 
-#include <condition_variable>
-#include <deque>
+#include <atomic>
+#include <cstdint>
 #include <functional>
-#include <mutex>
 #include <thread>
 
 // A thread of a simulated SDK on which it raises the events that the real SDK raises off the
-// main thread. The caller waits until the task has run, so what the task hands to the
-// dispatcher is there before the frame goes on (the same order on every run).
+// main thread. Post returns at once, as a real SDK's call does; the task reaches the app only
+// through what it hands to the main-thread dispatcher. Nothing here orders the worker's
+// memory before the main thread's (the hand-over runs main to worker only, the counters are
+// relaxed), so ThreadSanitizer sees the app's own hand-off and nothing else.
 class WorkerThread {
   public:
     WorkerThread();
@@ -16,19 +17,23 @@ class WorkerThread {
     WorkerThread(const WorkerThread&) = delete;
     WorkerThread& operator=(const WorkerThread&) = delete;
 
-    // Runs `task` on the worker and returns when it has finished (and been destroyed). Never
-    // call it from the worker itself.
-    void RunAndWait(std::function<void()> task);
+    // Hands `task` to the worker and returns. On the worker itself (a task raising a nested
+    // event) it runs in place.
+    void Post(std::function<void()> task);
+    // Returns once every task posted so far has run, so that what they posted to the
+    // dispatcher is there for the frame's drain on every run alike (headless runs repeat).
+    void Settle() const;
     bool OnWorker() const { return std::this_thread::get_id() == thread_.get_id(); }
 
   private:
+    struct Node {
+        std::function<void()> task;
+        Node* next = nullptr;
+    };
     void Loop();
 
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::condition_variable done_;
-    std::deque<std::function<void()>> tasks_;
-    uint64_t queued_ = 0, finished_ = 0;
-    bool stopping_ = false;
+    std::atomic<Node*> head_{nullptr};
+    std::atomic<uint64_t> posted_{0}, finished_{0};
+    std::atomic<bool> stopping_{false};
     std::thread thread_;
 };
