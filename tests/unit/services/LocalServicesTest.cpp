@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/Files.h"
+#include "platform/services/MainThread.h"
 #include "platform/services/local/LocalAnalytics.h"
 #include "platform/services/local/LocalAttribution.h"
 #include "platform/services/local/LocalDevice.h"
@@ -178,7 +179,11 @@ TEST_F(LocalServicesTest, RemoteConfigurationFailuresAreReported) {
     for (const Case& c : cases) {
         local->remoteConfig->SetUrl(server.BaseUrl() + c.path);
         std::optional<FetchTaskStatus> task;
-        local->remoteConfig->FetchAsync(0, [&](FetchTaskStatus t) { task = t; });
+        // The answer comes on the service's thread: taken over on the main thread, as the app
+        // does.
+        local->remoteConfig->FetchAsync(
+            0, OnMainThread<FetchTaskStatus>(engine->dispatcher(),
+                                             [&](FetchTaskStatus t) { task = t; }));
         for (int i = 0; i < 600 && !task; ++i) Frames(1);
         ASSERT_TRUE(task) << c.path;
         EXPECT_EQ(*task, FetchTaskStatus::Faulted);
