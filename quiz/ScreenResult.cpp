@@ -91,7 +91,8 @@ void ScreenResult::Update() {
     const bool held = isShowing && AdRequests::IsAppCovered();
     if (held != held_) {
         held_ = held;
-        if (counter_) held ? counter_.Pause() : counter_.Play();
+        for (Tween* timer : {&counter_, &skipTimer_})
+            if (*timer) held ? timer->Pause() : timer->Play();
     }
     if (!held && videoEndWaiting_) {
         videoEndWaiting_ = false;

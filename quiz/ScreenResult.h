@@ -53,8 +53,8 @@ class ScreenResult : public ScreenBase {
     void OnBtnBackToHomeClick();
     void OnBtnSkipClick();
 
-    // Under a full-screen ad the reward stands still: the medal count-up pauses and the end
-    // of the reward clip opens the win board only once the ad has gone.
+    // Under a full-screen ad the reward stands still: the Skip timer and the medal count-up
+    // pause, and the end of the reward clip opens the win board only once the ad has gone.
     void Update() override;
 
   private:
