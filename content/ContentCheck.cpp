@@ -226,6 +226,11 @@ void CheckServer(const ContentPack& pack) {
         if (!ContentCheck::IsPlainFileName(name))
             Fail("server.files[\"" + name + "\"]", "is not a plain file name");
         if (info.kind != "video") Fail("server.files[\"" + name + "\"].kind", "must be video");
+        const bool hex = info.sha256.size() == 64 &&
+                         info.sha256.find_first_not_of("0123456789abcdef") == std::string::npos;
+        if (!hex)
+            Fail("server.files[\"" + name + "\"].sha256",
+                 "must be 64 lower-case hex digits (the SHA-256 of the file)");
     }
 }
 }  // namespace

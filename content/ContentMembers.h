@@ -31,6 +31,7 @@ inline constexpr const char* kHeight = "height";
 inline constexpr const char* kLength = "length";
 inline constexpr const char* kSampleRate = "sampleRate";
 inline constexpr const char* kChannels = "channels";
+inline constexpr const char* kSha256 = "sha256";  // an entry of "server"."files" only
 
 // "server".
 inline constexpr const char* kFolder = "folder";

@@ -179,15 +179,20 @@ class Reader {
         pack_.server.folder = String(server, M::kServer, M::kFolder);
         pack_.server.remoteConfig = String(server, M::kServer, M::kRemoteConfig);
         const Json& files = Object(server, M::kServer, M::kFiles);
-        for (auto it = files.begin(); it != files.end(); ++it)
-            pack_.server.files[it.key()] =
-                ToMedia(it.value(), Join(M::kServer, M::kFiles) + "[\"" + it.key() + "\"]");
+        for (auto it = files.begin(); it != files.end(); ++it) {
+            const std::string at = Join(M::kServer, M::kFiles) + "[\"" + it.key() + "\"]";
+            MediaInfo m = ToMedia(it.value(), at);
+            m.sha256 = String(it.value(), at, M::kSha256);
+            pack_.server.files[it.key()] = m;
+        }
     }
 
     void ReadVideos(const Json& root) {
         const std::string path = Join(M::kVideoAsset, M::kDataList);
         const Json& list = Array(Object(root, "", M::kVideoAsset), M::kVideoAsset, M::kDataList);
         pack_.videoAsset = std::make_shared<VideoAsset>();
+        for (const auto& [name, info] : pack_.server.files)
+            pack_.videoAsset->serverFiles[name] = ServerClip{info.bytes, info.sha256};
         for (size_t i = 0; i < list.size(); ++i) {
             const std::string at = At(path, i);
             const Json& r = list[i];

@@ -9,4 +9,5 @@ struct MediaInfo {
     int width = 0, height = 0;         // picture, video
     double length = 0;                 // seconds: sound, video
     int sampleRate = 0, channels = 0;  // sound
+    std::string sha256;                // lower-case hex; a file of server.files only
 };

@@ -3,9 +3,10 @@
 #include <curl/curl.h>
 #include <fmt/format.h>
 
+#include <atomic>
 #include <cstring>
-#include <mutex>
 
+#include "platform/DownloadFile.h"
 #include "platform/Log.h"
 
 namespace {
@@ -13,10 +14,9 @@ namespace {
 constexpr long kConnectTimeoutSeconds = 15;
 constexpr long kMaxRedirects = 5;
 // Larger socket reads than libcurl's 16 KB: big clips arrive at close to the line's speed.
-constexpr long kReadBufferBytes = 1024 * 1024;
-// A body announced up to this size gets its buffer at once, so it never holds two copies while
-// growing; a larger claim grows as it arrives.
-constexpr curl_off_t kMaxReserve = 512ll * 1024 * 1024;
+constexpr long kReadBufferBytes = 256 * 1024;
+// How long the transfer thread sleeps when nothing happens on its sockets.
+constexpr int kIdleWaitMs = 100;
 
 void GlobalInit() {
     static std::once_flag once;
@@ -31,168 +31,305 @@ CURLM* Multi(void* m) {
     return static_cast<CURLM*>(m);
 }
 
+bool Ok(long status) {
+    return status >= 200 && status < 300;
+}
+
 }  // namespace
 
 struct HttpClient::Transfer {
+    // Set before the transfer thread sees it; read-only afterwards.
+    std::string url;
+    HttpOptions options;
+    long stallTimeout = 30;
+    std::weak_ptr<HttpRequest> request;  // main thread only
+
+    // The transfer thread's own.
     CURL* easy = nullptr;
-    std::weak_ptr<HttpRequest> request;
     std::string body;
+    std::unique_ptr<DownloadFile> file;
+    long long received = 0;
+    bool overCap = false;
+    std::string writeError;
     char errbuf[CURL_ERROR_SIZE] = {};
+
+    // Shared. The outcome fields are written before `done` is set and read after it is seen.
+    std::atomic<bool> cancel{false};
+    std::atomic<long long> progressBytes{0};
+    std::atomic<long long> length{-1};
+    std::atomic<bool> done{false};
+    HttpResult result = HttpResult::InProgress;
+    std::string error;
+    long status = 0;
 
     static size_t Write(char* data, size_t size, size_t count, void* self) {
         auto* t = static_cast<Transfer*>(self);
-        if (t->body.empty()) {
-            curl_off_t length = -1;
-            curl_easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
-            if (length > 0 && length <= kMaxReserve) t->body.reserve(static_cast<size_t>(length));
+        const size_t n = size * count;
+        long status = 0;
+        curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
+        curl_off_t announced = -1;
+        curl_easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+        t->length = announced;
+        const long long cap = t->options.maxBytes;
+        if ((cap >= 0 && announced > cap) ||
+            (cap >= 0 && t->received + static_cast<long long>(n) > cap)) {
+            t->overCap = true;
+            return 0;  // ends the transfer with a write error
         }
-        t->body.append(data, size * count);
-        return size * count;
+        t->received += static_cast<long long>(n);
+        t->progressBytes = t->received;
+        // An error page is counted against the cap but never kept.
+        if (!Ok(status)) return n;
+        if (t->options.toFile.empty()) {
+            if (t->body.empty() && announced > 0) t->body.reserve(static_cast<size_t>(announced));
+            t->body.append(data, n);
+            return n;
+        }
+        if (!t->file) {
+            t->file = std::make_unique<DownloadFile>();
+            if (!t->file->Open(t->options.toFile, &t->writeError)) return 0;
+        }
+        return t->file->Write(data, n, &t->writeError) ? n : 0;
     }
 };
 
 HttpClient::HttpClient() {
     GlobalInit();
     multi_ = curl_multi_init();
-    if (!multi_) Log::Error("http: curl_multi_init failed");
+    if (!multi_) {
+        Log::Error("http: curl_multi_init failed");
+        return;
+    }
+    thread_ = std::thread([this] { Run(); });
 }
 
 HttpClient::~HttpClient() {
-    while (!transfers_.empty()) {
-        if (auto req = transfers_.back()->request.lock())
-            req->Finish(HttpResult::Aborted, "aborted: http client shut down");
-        Remove(transfers_.size() - 1);
+    {
+        std::lock_guard lock(mutex_);
+        quit_ = true;
     }
+    Wake();
+    if (thread_.joinable()) thread_.join();
+    for (auto& t : mine_)
+        if (auto req = t->request.lock())
+            req->Finish(HttpResult::Aborted, "aborted: http client shut down");
     if (multi_) curl_multi_cleanup(Multi(multi_));
+}
+
+void HttpClient::Wake() {
+    if (multi_) curl_multi_wakeup(Multi(multi_));
 }
 
 void HttpClient::SetStallTimeout(long seconds) {
     stallTimeout_ = seconds > 0 ? seconds : 1;
 }
 
-std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url) {
+std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url, HttpOptions options) {
     auto req = std::make_shared<HttpRequest>(url);
     if (offline_) {
         req->Finish(HttpResult::ConnectionError, "network unreachable");
         return req;
     }
-    CURL* easy = multi_ ? curl_easy_init() : nullptr;
-    if (!easy) {
+    if (!multi_) {
         req->Finish(HttpResult::ConnectionError, "could not start a transfer for " + url);
         return req;
     }
-    auto t = std::make_unique<Transfer>();
-    t->easy = easy;
+    auto t = std::make_shared<Transfer>();
+    t->url = url;
+    t->options = std::move(options);
+    t->stallTimeout = stallTimeout_;
     t->request = req;
-    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, t.get());
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::Write);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->errbuf);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, kReadBufferBytes);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, stallTimeout_);
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, "glyphie/1");
-    if (curl_multi_add_handle(Multi(multi_), easy) != CURLM_OK) {
-        curl_easy_cleanup(easy);
-        req->Finish(HttpResult::ConnectionError, "could not start a transfer for " + url);
-        return req;
+    mine_.push_back(t);
+    {
+        std::lock_guard lock(mutex_);
+        incoming_.push_back(t);
     }
-    transfers_.push_back(std::move(t));
+    Wake();
     return req;
 }
 
-void HttpClient::Remove(size_t index) {
-    CURL* easy = transfers_[index]->easy;
-    curl_multi_remove_handle(Multi(multi_), easy);
-    curl_easy_cleanup(easy);
-    transfers_.erase(transfers_.begin() + static_cast<std::ptrdiff_t>(index));
-}
-
-// Transfers whose request was aborted or let go are cut off before curl does more work.
-void HttpClient::DropAbandoned() {
-    for (size_t i = transfers_.size(); i-- > 0;) {
-        auto req = transfers_[i]->request.lock();
-        if (!req || req->IsDone()) Remove(i);
-    }
-}
-
 void HttpClient::Poll() {
-    if (!multi_) return;
-    DropAbandoned();
-    if (transfers_.empty()) return;
-    int running = 0;
-    curl_multi_perform(Multi(multi_), &running);
-    int queued = 0;
-    while (CURLMsg* msg = curl_multi_info_read(Multi(multi_), &queued)) {
-        if (msg->msg != CURLMSG_DONE) continue;
-        Transfer* t = nullptr;
-        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
-        if (t) Complete(*t, msg->data.result);
+    bool cancelled = false;
+    for (size_t i = mine_.size(); i-- > 0;) {
+        Transfer& t = *mine_[i];
+        auto req = t.request.lock();
+        if (!req || req->IsDone()) {
+            // Aborted or let go: the transfer thread cuts it off and removes its file.
+            t.cancel = true;
+            cancelled = true;
+        } else if (t.done.load(std::memory_order_acquire)) {
+            req->status_ = t.status;
+            if (t.result == HttpResult::Success) req->body_ = std::move(t.body);
+            req->Finish(t.result, t.error);
+        } else {
+            long long total = t.options.expectBytes >= 0 ? t.options.expectBytes : t.length.load();
+            if (total > 0)
+                req->SetProgress(static_cast<float>(static_cast<double>(t.progressBytes.load()) /
+                                                    static_cast<double>(total)));
+            continue;
+        }
+        mine_.erase(mine_.begin() + static_cast<std::ptrdiff_t>(i));
     }
-    DropAbandoned();
-    for (auto& t : transfers_) UpdateProgress(*t);
+    if (cancelled) Wake();
 }
 
 bool HttpClient::HasTransfersInFlight() const {
-    for (const auto& t : transfers_) {
+    for (const auto& t : mine_) {
         auto req = t->request.lock();
         if (req && !req->IsDone()) return true;
     }
     return false;
 }
 
-void HttpClient::UpdateProgress(Transfer& t) {
-    auto req = t.request.lock();
-    if (!req) return;
-    curl_off_t length = -1;
-    curl_easy_getinfo(t.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
-    if (length > 0)
-        req->SetProgress(
-            static_cast<float>(static_cast<double>(t.body.size()) / static_cast<double>(length)));
+void HttpClient::Start(const std::shared_ptr<Transfer>& tp) {
+    Transfer& t = *tp;
+    auto fail = [&](const std::string& why) {
+        t.result = HttpResult::ConnectionError;
+        t.error = why;
+        t.done.store(true, std::memory_order_release);
+    };
+    CURL* easy = curl_easy_init();
+    if (!easy) return fail("could not start a transfer for " + t.url);
+    t.easy = easy;
+    // A redirect keeps the scheme of the first address: never from https down to http.
+    const char* scheme = t.url.rfind("https://", 0) == 0 ? "https" : "http";
+    curl_easy_setopt(easy, CURLOPT_URL, t.url.c_str());
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, &t);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::Write);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t.errbuf);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, kReadBufferBytes);
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, scheme);
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, t.stallTimeout);
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, "glyphie/1");
+    if (t.options.maxBytes >= 0)
+        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
+                         static_cast<curl_off_t>(t.options.maxBytes));
+    if (curl_multi_add_handle(Multi(multi_), easy) != CURLM_OK) {
+        curl_easy_cleanup(easy);
+        t.easy = nullptr;
+        fail("could not start a transfer for " + t.url);
+    }
 }
 
+void HttpClient::Run() {
+    std::vector<std::shared_ptr<Transfer>> active;
+    auto drop = [&](size_t i) {
+        Transfer& t = *active[i];
+        if (t.easy) {
+            curl_multi_remove_handle(Multi(multi_), t.easy);
+            curl_easy_cleanup(t.easy);
+            t.easy = nullptr;
+        }
+        t.file.reset();
+        active.erase(active.begin() + static_cast<std::ptrdiff_t>(i));
+    };
+    for (;;) {
+        std::vector<std::shared_ptr<Transfer>> fresh;
+        {
+            std::lock_guard lock(mutex_);
+            if (quit_) break;
+            fresh.swap(incoming_);
+        }
+        for (auto& t : fresh) {
+            Start(t);
+            if (t->easy) active.push_back(t);
+        }
+        for (size_t i = active.size(); i-- > 0;)
+            if (active[i]->cancel) drop(i);
+        int running = 0;
+        curl_multi_perform(Multi(multi_), &running);
+        int queued = 0;
+        while (CURLMsg* msg = curl_multi_info_read(Multi(multi_), &queued)) {
+            if (msg->msg != CURLMSG_DONE) continue;
+            Transfer* t = nullptr;
+            curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
+            const int code = msg->data.result;
+            for (size_t i = 0; i < active.size(); ++i) {
+                if (active[i].get() != t) continue;
+                Complete(*t, code);
+                drop(i);
+                t->done.store(true, std::memory_order_release);
+                break;
+            }
+        }
+        curl_multi_poll(Multi(multi_), nullptr, 0, kIdleWaitMs, nullptr);
+    }
+    while (!active.empty()) drop(active.size() - 1);
+}
+
+// Runs on the transfer thread: decides the outcome and, for a file, verifies and puts it in
+// place before the main thread hears of it.
 void HttpClient::Complete(Transfer& t, int curlCode) {
-    auto req = t.request.lock();
-    if (!req || req->IsDone()) return;
     const auto code = static_cast<CURLcode>(curlCode);
-    const std::string& url = req->url_;
+    const std::string& url = t.url;
     long status = 0;
     curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
-    req->status_ = status;
+    t.status = status;
     curl_off_t length = -1;
     curl_easy_getinfo(t.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
     const std::string detail = t.errbuf[0] ? t.errbuf : curl_easy_strerror(code);
+    auto finish = [&](HttpResult r, std::string why) {
+        t.result = r;
+        t.error = std::move(why);
+        if (r != HttpResult::Success) {
+            t.body.clear();
+            t.body.shrink_to_fit();
+            t.file.reset();
+        }
+    };
 
-    if (code == CURLE_PARTIAL_FILE ||
-        (code == CURLE_OK && length >= 0 && t.body.size() != static_cast<size_t>(length))) {
-        req->Finish(HttpResult::ConnectionError,
-                    fmt::format("connection closed early: received {} of {} bytes from {}",
-                                t.body.size(), length, url));
+    if (t.overCap || code == CURLE_FILESIZE_EXCEEDED) {
+        finish(HttpResult::ProtocolError,
+               fmt::format("response larger than its limit of {} bytes from {}",
+                           t.options.maxBytes, url));
+    } else if (!t.writeError.empty()) {
+        finish(HttpResult::ConnectionError, fmt::format("{} ({})", t.writeError, url));
+    } else if (code == CURLE_PARTIAL_FILE ||
+               (code == CURLE_OK && length >= 0 && t.received != static_cast<long long>(length))) {
+        finish(HttpResult::ConnectionError,
+               fmt::format("connection closed early: received {} of {} bytes from {}", t.received,
+                           length, url));
     } else if (code == CURLE_OPERATION_TIMEDOUT) {
-        req->Finish(HttpResult::ConnectionError,
-                    fmt::format("transfer stalled or timed out: {} ({})", detail, url));
+        finish(HttpResult::ConnectionError,
+               fmt::format("transfer stalled or timed out: {} ({})", detail, url));
     } else if (code == CURLE_PEER_FAILED_VERIFICATION || code == CURLE_SSL_CACERT_BADFILE) {
-        req->Finish(HttpResult::ConnectionError,
-                    fmt::format("certificate verification failed: {} ({})", detail, url));
+        finish(HttpResult::ConnectionError,
+               fmt::format("certificate verification failed: {} ({})", detail, url));
     } else if (code == CURLE_TOO_MANY_REDIRECTS) {
-        req->Finish(HttpResult::ProtocolError,
-                    fmt::format("too many redirects (more than {}) from {}", kMaxRedirects, url));
+        finish(HttpResult::ProtocolError,
+               fmt::format("too many redirects (more than {}) from {}", kMaxRedirects, url));
+    } else if (code == CURLE_UNSUPPORTED_PROTOCOL && status >= 300 && status < 400) {
+        finish(HttpResult::ProtocolError,
+               fmt::format("redirect to another scheme refused: {} ({})", detail, url));
     } else if (code != CURLE_OK) {
-        req->Finish(HttpResult::ConnectionError, fmt::format("{} ({})", detail, url));
-    } else if (status < 200 || status >= 300) {
+        finish(HttpResult::ConnectionError, fmt::format("{} ({})", detail, url));
+    } else if (!Ok(status)) {
         // An error page, or a redirect that could not be followed: never content.
-        req->Finish(HttpResult::ProtocolError, fmt::format("HTTP {} from {}", status, url));
+        finish(HttpResult::ProtocolError, fmt::format("HTTP {} from {}", status, url));
+    } else if (!t.options.toFile.empty()) {
+        std::string why;
+        if (!t.file) {
+            t.file = std::make_unique<DownloadFile>();
+            if (!t.file->Open(t.options.toFile, &why)) {
+                finish(HttpResult::ConnectionError, fmt::format("{} ({})", why, url));
+                return;
+            }
+        }
+        if (t.file->Commit(t.options.expectBytes, t.options.expectSha256, &why))
+            finish(HttpResult::Success, "");
+        else
+            finish(HttpResult::ProtocolError, fmt::format("{} from {}", why, url));
+        t.file.reset();
     } else {
-        req->body_ = std::move(t.body);
-        req->Finish(HttpResult::Success, "");
+        finish(HttpResult::Success, "");
     }
 }

@@ -1,14 +1,20 @@
 #pragma once
 
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/HttpRequest.h"
 
-// HTTP GETs over one libcurl multi handle, driven by Poll() once per frame. Main thread only.
-// Certificates are always verified. A transfer that delivers less than one byte a second for
-// the stall timeout fails; there is no total time limit, so slow but moving downloads finish.
+// HTTP GETs over one libcurl multi handle that runs on its own thread: bodies are received,
+// written, synced and renamed there, and the main thread only polls (Poll() once per frame
+// copies progress and completions into the requests). Get/Poll are for the main thread only.
+// Certificates are always verified; redirects never change the scheme. A transfer that
+// delivers less than one byte a second for the stall timeout fails; there is no total time
+// limit, so slow but moving downloads finish. Every body has a cap (HttpOptions).
 class HttpClient {
   public:
     HttpClient();
@@ -18,9 +24,9 @@ class HttpClient {
 
     // Starts a GET; the request is driven by Poll(). While offline it is done at once with
     // ConnectionError "network unreachable".
-    std::shared_ptr<HttpRequest> Get(const std::string& url);
+    std::shared_ptr<HttpRequest> Get(const std::string& url, HttpOptions options = {});
 
-    // Advances every transfer without waiting and completes the finished ones.
+    // Completes the finished transfers and updates progress; never waits for the network.
     void Poll();
     bool HasTransfersInFlight() const;
 
@@ -34,13 +40,20 @@ class HttpClient {
   private:
     struct Transfer;
 
+    void Run();
+    void Start(const std::shared_ptr<Transfer>& t);
     void Complete(Transfer& t, int curlCode);
-    void Remove(size_t index);
-    void DropAbandoned();
-    void UpdateProgress(Transfer& t);
+    void Wake();
 
-    void* multi_ = nullptr;  // CURLM*
-    std::vector<std::unique_ptr<Transfer>> transfers_;
+    void* multi_ = nullptr;  // CURLM*, used by the transfer thread only (and Wake)
     long stallTimeout_ = 30;
     bool offline_ = false;
+
+    // The main thread's transfers, by request.
+    std::vector<std::shared_ptr<Transfer>> mine_;
+
+    std::mutex mutex_;
+    std::vector<std::shared_ptr<Transfer>> incoming_;  // guarded by mutex_
+    bool quit_ = false;                                // guarded by mutex_
+    std::thread thread_;
 };

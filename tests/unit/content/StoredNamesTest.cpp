@@ -103,6 +103,7 @@ const Name kContentMembers[] = {
     {ContentMembers::kLength, "length"},
     {ContentMembers::kSampleRate, "sampleRate"},
     {ContentMembers::kChannels, "channels"},
+    {ContentMembers::kSha256, "sha256"},
     {ContentMembers::kFolder, "folder"},
     {ContentMembers::kRemoteConfig, "remoteConfig"},
     {ContentMembers::kFiles, "files"},

@@ -1,0 +1,126 @@
+#include "platform/DownloadFile.h"
+
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <openssl/evp.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+namespace {
+// Above the numbers Files::WriteAllBytes gives its own temporary files, and under ten digits.
+std::atomic<long> counter{100000000};
+
+std::string Hex(const unsigned char* d, unsigned n) {
+    static const char* digits = "0123456789abcdef";
+    std::string out;
+    for (unsigned i = 0; i < n; ++i) {
+        out += digits[d[i] >> 4];
+        out += digits[d[i] & 15];
+    }
+    return out;
+}
+}  // namespace
+
+struct DownloadFile::Hash {
+    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+    bool finished = false;
+    std::string hex;
+    Hash() { EVP_DigestInit_ex(ctx, EVP_sha256(), nullptr); }
+    ~Hash() { EVP_MD_CTX_free(ctx); }
+    void Update(const void* d, size_t n) { EVP_DigestUpdate(ctx, d, n); }
+    std::string Final() {
+        if (!finished) {
+            unsigned char md[EVP_MAX_MD_SIZE];
+            unsigned n = 0;
+            EVP_DigestFinal_ex(ctx, md, &n);
+            hex = Hex(md, n);
+            finished = true;
+        }
+        return hex;
+    }
+};
+
+DownloadFile::DownloadFile() : hash_(std::make_unique<Hash>()) {}
+
+DownloadFile::~DownloadFile() {
+    Discard();
+}
+
+std::string DownloadFile::Sha256Hex(const std::string& bytes) {
+    Hash h;
+    h.Update(bytes.data(), bytes.size());
+    return h.Final();
+}
+
+bool DownloadFile::Open(const std::string& target, std::string* error) {
+    target_ = target;
+    tmp_ = target + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+    fd_ = ::open(tmp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd_ < 0) {
+        if (error) *error = fmt::format("cannot create {}: {}", tmp_, std::strerror(errno));
+        tmp_.clear();
+        return false;
+    }
+    return true;
+}
+
+bool DownloadFile::Write(const char* data, size_t size, std::string* error) {
+    if (fd_ < 0) return false;
+    hash_->Update(data, size);
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::write(fd_, data + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            const int err = n < 0 ? errno : ENOSPC;
+            if (error) *error = fmt::format("cannot write {}: {}", tmp_, std::strerror(err));
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    written_ += static_cast<long long>(size);
+    return true;
+}
+
+std::string DownloadFile::FinishHash() {
+    return hash_->Final();
+}
+
+bool DownloadFile::Commit(long long expectBytes, const std::string& expectSha256,
+                          std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        Discard();
+        return false;
+    };
+    if (fd_ < 0) return fail("no file to put in place");
+    if (expectBytes >= 0 && written_ != expectBytes)
+        return fail(fmt::format("received {} bytes, {} declared", written_, expectBytes));
+    const std::string sha = FinishHash();
+    if (!expectSha256.empty() && sha != expectSha256)
+        return fail(fmt::format("SHA-256 {} does not match the declared {}", sha, expectSha256));
+    if (::fsync(fd_) != 0) return fail(fmt::format("cannot sync {}: {}", tmp_, std::strerror(errno)));
+    ::close(fd_);
+    fd_ = -1;
+    if (::rename(tmp_.c_str(), target_.c_str()) != 0)
+        return fail(fmt::format("cannot rename {} to {}: {}", tmp_, target_, std::strerror(errno)));
+    tmp_.clear();
+    const std::string folder = std::filesystem::path(target_).parent_path().string();
+    const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+void DownloadFile::Discard() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (!tmp_.empty()) ::unlink(tmp_.c_str());
+    tmp_.clear();
+}
