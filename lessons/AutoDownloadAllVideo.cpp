@@ -34,5 +34,7 @@ Routine AutoDownloadAllVideo::DownloadAll() {
         ClipFetch fetch;
         co_await ClipCache::Fetch(ClipCache::RequestUrl(base, record.youtubeURL), record.youtubeURL,
                                   &fetch);
+        // The disk keeps its reserve: the pass ends here rather than fill it.
+        if (fetch.noRoom) co_return;
     }
 }

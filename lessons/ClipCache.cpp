@@ -99,8 +99,8 @@ Routine ClipCache::Fetch(std::string url, std::string name, ClipFetch* result,
         why = "\"" + name + "\" is not a plain file name";
     else if (!declared)
         why = "\"" + name + "\" is not in the pack's server.files";
-    else
-        HasRoomFor(declared->bytes, &why);
+    else if (!HasRoomFor(declared->bytes, &why))
+        result->noRoom = true;
     if (!why.empty()) {
         Log::Error("Clip " + name + " could not be cached: " + why);
         result->error = why;
@@ -110,13 +110,17 @@ Routine ClipCache::Fetch(std::string url, std::string name, ClipFetch* result,
     Files::RemoveLeftovers(path);
     auto request = Engine::Current()->http().Get(
         url, HttpOptions::File(path, declared->bytes, declared->sha256));
+    result->request = request;
     while (!request->IsDone()) {
         if (onFrame) onFrame(std::clamp(request->DownloadProgress(), 0.f, 1.f));
         co_await NextFrame();
     }
     if (request->Result() != HttpResult::Success) {
-        result->transferFailed = true;
         result->error = request->Error();
+        if (request->FileRejected())
+            Log::Error("Clip " + name + " could not be cached: " + result->error);
+        else
+            result->transferFailed = true;
         co_return;
     }
     result->ok = true;

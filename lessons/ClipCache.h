@@ -1,18 +1,22 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/Routine.h"
 
+class HttpRequest;
 struct ServerClip;
 
 // What one fetch of a clip came to.
 struct ClipFetch {
     bool ok = false;              // the file is now complete at `path`
     bool transferFailed = false;  // the server or the connection failed (nothing written)
+    bool noRoom = false;          // not started: the disk would go below the reserve
     std::string path;
     std::string error;
+    std::weak_ptr<HttpRequest> request;  // while the transfer runs; Abort() drops it at once
 };
 
 // The naming and the rules the clip downloads share: a clip named `name` (a record's

@@ -19,8 +19,10 @@
 #include "lessons/TutorialHandle.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/HttpRequest.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
+#include "platform/MediaProbe.h"
 #include "platform/Random.h"
 #include "platform/SceneManager.h"
 #include "platform/tween/Tween.h"
@@ -61,6 +63,7 @@ void VideoManager::Awake() {
     FrameWorkUtility::Bind(btnReplay, [this] { Replay(); });
     FrameWorkUtility::Bind(btnPause, [this] { OnPausePlayClick(); });
     FrameWorkUtility::Bind(btnList, [this] { ShowListLevelPopup(); });
+    FrameWorkUtility::Bind(btnRetry, [this] { RetryDownload(); });
     maxVideoDownload = 10;
     if (GlobalState* global = GlobalState::instance.get()) {
         LoadVideoAsset(global->videoDatasList.get());
@@ -402,6 +405,12 @@ bool VideoManager::HasClipToPlay() const {
 }
 
 void VideoManager::StopSingleClipRoutine() {
+    ShowRetryCard(false);
+    // Stopping the routine lets its transfer go only when the routine is next visited; the
+    // file of a transfer that ends meanwhile must not land, so it is dropped now.
+    if (clipFetch_)
+        if (auto request = clipFetch_->request.lock()) request->Abort();
+    clipFetch_.reset();
     if (!downloadRoutine.IsRunning()) return;
     downloadRoutine.Stop();
     downloadRoutine.Reset();
@@ -414,7 +423,9 @@ void VideoManager::StartDownLoadVideo(int index) {
 }
 
 void VideoManager::StartRequestData(const std::vector<VideoData>& videoDatas) {
-    downloadVideoRoutine.Stop();
+    // A pass under way goes on from where it is; starting over at each clip would abandon the
+    // file it is fetching, and on a slow link it would never get past it.
+    if (downloadVideoRoutine.IsRunning()) return;
     downloadVideoRoutine = StartCoroutine(RequestVideoData(videoDatas));
 }
 
@@ -431,18 +442,31 @@ Routine VideoManager::DownLoadVideo(int index) {
     }
     const std::string name = record->youtubeURL;
     if (ClipCache::IsCached(name)) {
-        PlayFile(ClipCache::PathOf(name));
-        co_return;
+        const std::string path = ClipCache::PathOf(name);
+        std::string why;
+        if (healed_.count(name) || MediaProbe::Probe(path, &why)) {
+            PlayFile(path);
+            co_return;
+        }
+        healed_.insert(name);
+        ClipCache::Discard(name, "the player cannot open it: " + why);
     }
-    ClipFetch fetch;
-    co_await ClipCache::Fetch(ClipCache::RequestUrl(videoURL, name), name, &fetch, [this](float p) {
-        ShowProgress(true);
-        if (Image* bar = progressBar.get()) bar->fillAmount = p;
-    });
+    auto fetch = std::make_shared<ClipFetch>();
+    clipFetch_ = fetch;
+    co_await ClipCache::Fetch(ClipCache::RequestUrl(videoURL, name), name, fetch.get(),
+                              [this](float p) {
+                                  ShowProgress(true);
+                                  if (Image* bar = progressBar.get()) bar->fillAmount = p;
+                              });
     ShowProgress(false);
-    // A failed write has been logged already; like a failed download it leaves the cover.
-    if (fetch.transferFailed) Log::Info(fetch.error);
-    if (fetch.ok) PlayFile(fetch.path);
+    if (clipFetch_ == fetch) clipFetch_.reset();
+    // A failed write has been logged already; like a failed download it leaves the cover, with
+    // the card that offers another try.
+    if (fetch->transferFailed) Log::Info(fetch->error);
+    if (fetch->ok)
+        PlayFile(fetch->path);
+    else
+        ShowRetryCard(true);
 }
 
 Routine VideoManager::RequestVideoData(std::vector<VideoData> videoDatas) {
@@ -461,11 +485,22 @@ Routine VideoManager::FetchPass(std::vector<VideoData> videoDatas, bool logNames
         co_await ClipCache::Fetch(ClipCache::RequestUrl(videoURL, record.youtubeURL),
                                   record.youtubeURL, &fetch);
         if (!fetch.ok) ShowProgress(false);
+        // The disk keeps its reserve: the pass ends here rather than fill it.
+        if (fetch.noRoom) co_return;
     }
 }
 
 void VideoManager::ShowProgress(bool on) {
     if (GameObject* go = progressPopup.get()) go->SetActive(on);
+}
+
+void VideoManager::ShowRetryCard(bool on) {
+    if (GameObject* go = retryCard.get()) go->SetActive(on);
+}
+
+void VideoManager::RetryDownload() {
+    PlayClick();
+    StartDownLoadVideo(NowPlay);
 }
 
 void VideoManager::PlayFile(const std::string& path) {

@@ -2,11 +2,13 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "content/VideoData.h"
 #include "framework/Singleton.h"
+#include "lessons/ClipCache.h"
 #include "lessons/ClipPlayer.h"
 #include "platform/Ref.h"
 #include "platform/Routine.h"
@@ -48,6 +50,9 @@ class VideoManager : public Singleton<VideoManager, SecondInstance::IsRefused, C
     std::string videoURL;
     const VideoAsset* videoAsset = nullptr;
     bool isVideoFinished = false;
+    // Shown after a failed download: a picture and "No internet — tap to try again".
+    Ref<GameObject> retryCard;
+    Ref<Button> btnRetry;
     RoutineHandle downloadRoutine;
     RoutineHandle downloadFullRoutine;
     RoutineHandle downloadVideoRoutine;
@@ -116,10 +121,17 @@ class VideoManager : public Singleton<VideoManager, SecondInstance::IsRefused, C
     // The player has a source and no download is about to replace it.
     bool HasClipToPlay() const;
     void ShowProgress(bool on);
+    void ShowRetryCard(bool on);
+    void RetryDownload();
     void PlayFile(const std::string& path);
     void SetArrowState(const Ref<Button>& arrow, const char* state);
     void SetInteractable(const Ref<Button>& button, bool on);
     void PlayClick();
     int GameModeValue() const;
     int IndexMode() const;
+
+    // The single-clip fetch under way, so that a new choice can drop its transfer at once.
+    std::shared_ptr<ClipFetch> clipFetch_;
+    // Clips removed because the player could not open them: fetched again once only.
+    std::set<std::string> healed_;
 };

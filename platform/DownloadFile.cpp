@@ -90,8 +90,8 @@ std::string DownloadFile::FinishHash() {
     return hash_->Final();
 }
 
-bool DownloadFile::Commit(long long expectBytes, const std::string& expectSha256,
-                          std::string* error) {
+bool DownloadFile::Seal(long long expectBytes, const std::string& expectSha256,
+                        std::string* error) {
     auto fail = [&](const std::string& why) {
         if (error) *error = why;
         Discard();
@@ -103,14 +103,26 @@ bool DownloadFile::Commit(long long expectBytes, const std::string& expectSha256
     const std::string sha = FinishHash();
     if (!expectSha256.empty() && sha != expectSha256)
         return fail(fmt::format("SHA-256 {} does not match the declared {}", sha, expectSha256));
-    if (::fsync(fd_) != 0) return fail(fmt::format("cannot sync {}: {}", tmp_, std::strerror(errno)));
+    if (::fsync(fd_) != 0)
+        return fail(fmt::format("cannot sync {}: {}", tmp_, std::strerror(errno)));
     ::close(fd_);
     fd_ = -1;
+    return true;
+}
+
+bool DownloadFile::Place(std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        Discard();
+        return false;
+    };
+    if (tmp_.empty() || fd_ >= 0) return fail("no sealed file to put in place");
     if (::rename(tmp_.c_str(), target_.c_str()) != 0)
         return fail(fmt::format("cannot rename {} to {}: {}", tmp_, target_, std::strerror(errno)));
     tmp_.clear();
     const std::string folder = std::filesystem::path(target_).parent_path().string();
-    const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dir =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);

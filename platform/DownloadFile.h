@@ -20,8 +20,10 @@ class DownloadFile {
     long long Written() const { return written_; }
     // Lower-case hex of the SHA-256 of what was written so far, then finishes the hash.
     std::string FinishHash();
-    // Checks size and hash, syncs, renames over the target and syncs the folder.
-    bool Commit(long long expectBytes, const std::string& expectSha256, std::string* error);
+    // Checks size and hash and syncs the data; then Place() renames it over the target and
+    // syncs the folder.
+    bool Seal(long long expectBytes, const std::string& expectSha256, std::string* error);
+    bool Place(std::string* error);
     void Discard();
 
     // Lower-case hex SHA-256 of `bytes`.

@@ -54,10 +54,16 @@ struct HttpClient::Transfer {
     char errbuf[CURL_ERROR_SIZE] = {};
 
     // Shared. The outcome fields are written before `done` is set and read after it is seen.
-    std::atomic<bool> cancel{false};
+    std::shared_ptr<HttpRequest::Cancel> cancel;
+    bool fileRejected = false;
     std::atomic<long long> progressBytes{0};
     std::atomic<long long> length{-1};
     std::atomic<bool> done{false};
+    bool Cancelled() const {
+        std::lock_guard lock(cancel->mutex);
+        return cancel->cancelled;
+    }
+
     HttpResult result = HttpResult::InProgress;
     std::string error;
     long status = 0;
@@ -139,6 +145,7 @@ std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url, HttpOptions
     t->options = std::move(options);
     t->stallTimeout = stallTimeout_;
     t->request = req;
+    t->cancel = req->cancel_;
     mine_.push_back(t);
     {
         std::lock_guard lock(mutex_);
@@ -155,10 +162,11 @@ void HttpClient::Poll() {
         auto req = t.request.lock();
         if (!req || req->IsDone()) {
             // Aborted or let go: the transfer thread cuts it off and removes its file.
-            t.cancel = true;
+            t.cancel->Set();
             cancelled = true;
         } else if (t.done.load(std::memory_order_acquire)) {
             req->status_ = t.status;
+            req->fileRejected_ = t.fileRejected;
             if (t.result == HttpResult::Success) req->body_ = std::move(t.body);
             req->Finish(t.result, t.error);
         } else {
@@ -244,7 +252,7 @@ void HttpClient::Run() {
             if (t->easy) active.push_back(t);
         }
         for (size_t i = active.size(); i-- > 0;)
-            if (active[i]->cancel) drop(i);
+            if (active[i]->Cancelled()) drop(i);
         int running = 0;
         curl_multi_perform(Multi(multi_), &running);
         int queued = 0;
@@ -289,9 +297,10 @@ void HttpClient::Complete(Transfer& t, int curlCode) {
 
     if (t.overCap || code == CURLE_FILESIZE_EXCEEDED) {
         finish(HttpResult::ProtocolError,
-               fmt::format("response larger than its limit of {} bytes from {}",
-                           t.options.maxBytes, url));
+               fmt::format("response larger than its limit of {} bytes from {}", t.options.maxBytes,
+                           url));
     } else if (!t.writeError.empty()) {
+        t.fileRejected = true;
         finish(HttpResult::ConnectionError, fmt::format("{} ({})", t.writeError, url));
     } else if (code == CURLE_PARTIAL_FILE ||
                (code == CURLE_OK && length >= 0 && t.received != static_cast<long long>(length))) {
@@ -324,11 +333,26 @@ void HttpClient::Complete(Transfer& t, int curlCode) {
                 return;
             }
         }
-        if (t.file->Commit(t.options.expectBytes, t.options.expectSha256, &why))
-            finish(HttpResult::Success, "");
-        else
+        if (!t.file->Seal(t.options.expectBytes, t.options.expectSha256, &why)) {
+            t.fileRejected = true;
             finish(HttpResult::ProtocolError, fmt::format("{} from {}", why, url));
+            return;
+        }
+        {
+            // The request may be let go until this very moment; after it the file stands.
+            std::lock_guard lock(t.cancel->mutex);
+            if (t.cancel->cancelled) {
+                finish(HttpResult::Aborted, "aborted: " + url);
+                return;
+            }
+            if (!t.file->Place(&why)) {
+                t.fileRejected = true;
+                finish(HttpResult::ConnectionError, fmt::format("{} ({})", why, url));
+                return;
+            }
+        }
         t.file.reset();
+        finish(HttpResult::Success, "");
     } else {
         finish(HttpResult::Success, "");
     }

@@ -2,8 +2,13 @@
 
 #include <algorithm>
 
+HttpRequest::~HttpRequest() {
+    if (!IsDone()) cancel_->Set();
+}
+
 void HttpRequest::Abort() {
     if (IsDone()) return;
+    cancel_->Set();
     body_.clear();
     Finish(HttpResult::Aborted, "aborted: " + url_);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+#include <mutex>
 #include <string>
 
 enum class HttpResult { InProgress, Success, ConnectionError, ProtocolError, Aborted };
@@ -30,7 +32,12 @@ struct HttpOptions {
 // readers only look. Once done, nothing about it changes again.
 class HttpRequest {
   public:
-    explicit HttpRequest(std::string url) : url_(std::move(url)) {}
+    explicit HttpRequest(std::string url)
+        : url_(std::move(url)), cancel_(std::make_shared<Cancel>()) {}
+    // A request let go mid-transfer is cancelled at once: its file is never put in place.
+    ~HttpRequest();
+    HttpRequest(const HttpRequest&) = delete;
+    HttpRequest& operator=(const HttpRequest&) = delete;
 
     bool IsDone() const { return result_ != HttpResult::InProgress; }
     HttpResult Result() const { return result_; }
@@ -44,12 +51,25 @@ class HttpRequest {
     // empty for a body streamed to a file.
     const std::string& Body() const { return body_; }
     std::string Url() const { return url_; }
+    // The body arrived but could not be written, or was not what was declared (size, SHA-256).
+    bool FileRejected() const { return fileRejected_; }
 
     // Done at once with Aborted; the client drops the transfer (and its temporary file) soon.
     void Abort();
 
   private:
     friend class HttpClient;
+
+    // Shared with the transfer thread, which checks it under the lock just before it puts a
+    // file in place.
+    struct Cancel {
+        std::mutex mutex;
+        bool cancelled = false;
+        void Set() {
+            std::lock_guard lock(mutex);
+            cancelled = true;
+        }
+    };
 
     void SetProgress(float p);
     void Finish(HttpResult result, std::string error);
@@ -60,4 +80,6 @@ class HttpRequest {
     long status_ = 0;
     float progress_ = 0.f;
     std::string body_;
+    bool fileRejected_ = false;
+    std::shared_ptr<Cancel> cancel_;
 };

@@ -350,6 +350,17 @@ VideoManager* BuildPlayer(StoryContext& ctx, GlobalState* global) {
     vm->progressPopup = Ref<GameObject>(progress->gameObject());
     vm->progressBar = Ref<Image>(bar);
 
+    // After a failed download: a friendly card over the cover, the whole of it a retry button.
+    Image* card = UiFactory::Picture("retryCard", root, kVideoPos, {660, 420}, kWhite, Ui("panel"));
+    Image* noWifi = UiFactory::Picture("imgNoInternet", card->gameObject(), {0, 70}, {180, 180},
+                                       kWhite, UiFactory::SpriteAt("ui/services/no_wifi.png"));
+    noWifi->raycastTarget = false;
+    UiFactory::Label("txtRetry", card->gameObject(), "No internet \u2014 tap to try again",
+                     Type::kBody, kInk, {0, -110}, {620, 90});
+    vm->btnRetry = Ref<Button>(card->gameObject()->AddComponent<Button>());
+    card->gameObject()->SetActive(false);
+    vm->retryCard = Ref<GameObject>(card->gameObject());
+
     // The arrows at the picture's sides.
     Button* left = RoundButton("Left", root, {-kArrowX, kVideoPos.y}, kArrowSize, kOrange,
                                "icon_arrow_left", "imgLeft");

@@ -189,7 +189,9 @@ TEST_F(DownloadTest, WriteKilledHalfWayIsNeverTrusted) {
 
 TEST_F(DownloadTest, EveryPassSkipsEmptyNamesAndCachedFiles) {
     Serve();
-    ASSERT_TRUE(ClipCache::Store("letter_g.mp4", "already here", nullptr));
+    // Of the declared size, so that it counts as cached.
+    const std::string here(Files::ReadAllBytes(ServerFile("letter_g.mp4"))->size(), 'h');
+    ASSERT_TRUE(ClipCache::Store("letter_g.mp4", here, nullptr));
     std::vector<VideoData> list(3);
     list[0].youtubeURL = "";
     list[1].youtubeURL = "letter_g.mp4";
@@ -197,7 +199,7 @@ TEST_F(DownloadTest, EveryPassSkipsEmptyNamesAndCachedFiles) {
     vm->StartDownloadFullVideo(list);
     ASSERT_TRUE(StepUntil([&] { return ClipCache::IsCached("letter_h.mp4"); }));
     EXPECT_EQ(server->RequestedPaths(), std::vector<std::string>{"/letter_h.mp4"});
-    EXPECT_EQ(Files::ReadAllBytes(ClipCache::PathOf("letter_g.mp4")), "already here");
+    EXPECT_EQ(Files::ReadAllBytes(ClipCache::PathOf("letter_g.mp4")), here);
     EXPECT_TRUE(Logged("down letter_g.mp4"));
 }
 
