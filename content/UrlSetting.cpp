@@ -27,6 +27,14 @@ bool IsLoopback(const std::string& host) {
 }  // namespace
 
 bool UrlSetting::Check(const std::string& url, std::string* error) {
+    return CheckAddress(url, true, error);
+}
+
+bool UrlSetting::CheckDocument(const std::string& url, std::string* error) {
+    return CheckAddress(url, false, error);
+}
+
+bool UrlSetting::CheckAddress(const std::string& url, bool base, std::string* error) {
     auto fail = [&](const std::string& why) {
         if (error) *error = "\"" + url + "\" " + why;
         return false;
@@ -39,7 +47,7 @@ bool UrlSetting::Check(const std::string& url, std::string* error) {
     if (!https && !http) return fail("is not an absolute https:// address");
     const size_t hostStart = https ? 8 : 7;
     size_t pathStart = url.find('/', hostStart);
-    if (pathStart == std::string::npos) return fail("must end in \"/\"");
+    if (pathStart == std::string::npos) return fail(base ? "must end in \"/\"" : "names no file");
     std::string authority = url.substr(hostStart, pathStart - hostStart);
     if (authority.find('@') != std::string::npos) return fail("must not carry a user name");
     std::string host = authority;
@@ -62,7 +70,8 @@ bool UrlSetting::Check(const std::string& url, std::string* error) {
     }
     if (url.find_first_of("?#") != std::string::npos)
         return fail("must not carry a query or fragment");
-    if (url.back() != '/') return fail("must end in \"/\"");
+    if (base && url.back() != '/') return fail("must end in \"/\"");
+    if (!base && url.back() == '/') return fail("names a folder, not a file");
     if (http && !IsLoopback(host))
         return fail("uses plain http:// for a host that is not loopback (use https://)");
     return true;

@@ -1,6 +1,7 @@
 #include "app/lib/App.h"
 #include "app/lib/scenes/AppManagersBuilder.h"
 #include "content/ContentPack.h"
+#include "content/UrlSetting.h"
 #include "framework/BottomInset.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
@@ -35,7 +36,12 @@ AdFill FillSetting(const Settings& s, const std::string& key, AdFill fallback) {
 
 std::string RemoteConfigUrl(const App& app) {
     std::string url = app.settings().GetString("remoteConfigUrl", "");
-    if (!url.empty()) return url;
+    std::string why;
+    if (!url.empty() && UrlSetting::CheckDocument(url, &why)) return url;
+    // An unsafe address (plain http to another host, a user name) is never fetched.
+    if (!url.empty())
+        Log::Error(app.settings().Source() + ": \"remoteConfigUrl\": " + why +
+                   "; the content server's remote_config.json is used");
     url = app.contentUrl();
     if (!url.empty() && url.back() != '/') url += '/';
     return url + "remote_config.json";

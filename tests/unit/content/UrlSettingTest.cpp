@@ -21,6 +21,22 @@ TEST(UrlSettingTest, AcceptsHttpsBasesAndPlainHttpOnlyOnLoopback) {
     }
 }
 
+// "remoteConfigUrl" names one document and keeps to the same rule as "url".
+TEST(UrlSettingTest, DocumentAddressesKeepToTheSameRule) {
+    for (const char* ok : {"https://cdn.example.com/remote_config.json",
+                           "http://127.0.0.1:8765/remote_config.json", "http://[::1]:1/a/b.json"})
+        EXPECT_TRUE(UrlSetting::CheckDocument(ok, nullptr)) << ok;
+    for (const char* bad :
+         {"", "http://example.com/remote_config.json", "http://10.0.0.1/r.json",
+          "https://user@example.com/r.json", "https://example.com/r.json?x=1",
+          "https://example.com/", "https://example.com", "ftp://example.com/r.json",
+          "file:///etc/passwd", "http://127.0.0.1.evil.com/r.json"}) {
+        std::string why;
+        EXPECT_FALSE(UrlSetting::CheckDocument(bad, &why)) << bad;
+        EXPECT_FALSE(why.empty()) << bad;
+    }
+}
+
 TEST(UrlSettingTest, SettingsFileErrorsNameTheFileAndKey) {
     TempDir dir;
     std::string error;
