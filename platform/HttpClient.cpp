@@ -42,6 +42,7 @@ struct HttpClient::Transfer {
     std::string url;
     HttpOptions options;
     long stallTimeout = 30;
+    std::string caFile;
     std::weak_ptr<HttpRequest> request;  // main thread only
 
     // The transfer thread's own.
@@ -144,6 +145,7 @@ std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url, HttpOptions
     t->url = url;
     t->options = std::move(options);
     t->stallTimeout = stallTimeout_;
+    t->caFile = caFile_;
     t->request = req;
     t->cancel = req->cancel_;
     mine_.push_back(t);
@@ -218,6 +220,7 @@ void HttpClient::Start(const std::shared_ptr<Transfer>& tp) {
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, t.stallTimeout);
     curl_easy_setopt(easy, CURLOPT_USERAGENT, "glyphie/1");
+    if (!t.caFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, t.caFile.c_str());
     if (t.options.maxBytes >= 0)
         curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
                          static_cast<curl_off_t>(t.options.maxBytes));

@@ -34,6 +34,10 @@ class HttpClient {
     void SetStallTimeout(long seconds);
     long StallTimeout() const { return stallTimeout_; }
 
+    // Certificates of authorities to trust instead of the system's, for transfers started
+    // afterwards (a test's own authority). Verification itself never turns off.
+    void SetCaFile(std::string path) { caFile_ = std::move(path); }
+
     void SetOffline(bool offline) { offline_ = offline; }
     bool Offline() const { return offline_; }
 
@@ -48,6 +52,7 @@ class HttpClient {
     void* multi_ = nullptr;  // CURLM*, used by the transfer thread only (and Wake)
     long stallTimeout_ = 30;
     bool offline_ = false;
+    std::string caFile_;
 
     // The main thread's transfers, by request.
     std::vector<std::shared_ptr<Transfer>> mine_;

@@ -83,7 +83,8 @@ std::string Scalar(const YAML::Node& n) {
     return n.IsScalar() ? n.Scalar() : std::string();
 }
 
-// `server: ok|error500|notfound|truncate|stall|slow|down` (also 500, 404, none), or
+// `server: ok|error500|notfound|truncate|stall|slow|cutshort|portal|endless|longer|
+// redirectscheme|down` (also 500, 404, none), or
 // `server: {fault: ...}`.
 std::string ServerKnob(FlowRunner& runner, const YAML::Node& v) {
     std::string name = v.IsMap() ? Scalar(v["fault"]) : Scalar(v);
@@ -105,8 +106,8 @@ std::string ServerKnob(FlowRunner& runner, const YAML::Node& v) {
     auto fault = ContentServer::ParseFault(name);
     if (!fault)
         return "unknown server state '" + name +
-               "' (ok, error500, notfound, truncate, "
-               "stall, slow, down)";
+               "' (ok, error500, notfound, truncate, stall, slow, cutshort, portal, endless, "
+               "longer, redirectscheme, down)";
     if (!s.server || !s.server->Running()) {
         const ContentPack& pack = runner.app().content();
         const std::string root = runner.app().contentDir() + "/" + pack.server.folder;

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <fstream>
+#include <iterator>
 
 #include "platform/Log.h"
 #include "testkit/server/ByteRange.h"
@@ -174,6 +176,11 @@ std::optional<ContentServer::Fault> ContentServer::ParseFault(std::string name) 
     if (name == "truncate") return Fault::Truncate;
     if (name == "stall") return Fault::Stall;
     if (name == "slow") return Fault::Slow;
+    if (name == "cutshort") return Fault::CutShort;
+    if (name == "portal") return Fault::Portal;
+    if (name == "endless") return Fault::Endless;
+    if (name == "longer") return Fault::Longer;
+    if (name == "redirectscheme") return Fault::RedirectScheme;
     return std::nullopt;
 }
 
@@ -191,6 +198,16 @@ const char* ContentServer::FaultName(Fault fault) {
             return "stall";
         case Fault::Slow:
             return "slow";
+        case Fault::CutShort:
+            return "cutshort";
+        case Fault::Portal:
+            return "portal";
+        case Fault::Endless:
+            return "endless";
+        case Fault::Longer:
+            return "longer";
+        case Fault::RedirectScheme:
+            return "redirectscheme";
     }
     return "?";
 }
@@ -258,6 +275,7 @@ void ContentServer::Handle(const httplib::Request& req, httplib::Response& res) 
         if (paths_.size() > kKeptPaths) paths_.pop_front();
         fault = fault_;
     }
+    if (HandleHostile(fault, req, res)) return;
     if (fault == Fault::Error500) return Refuse(res, 500, "internal server error\n");
     const auto file = fault == Fault::NotFound ? std::nullopt : Resolve(req.path);
     if (!file) return Refuse(res, 404, "not found\n");
@@ -339,4 +357,71 @@ void ContentServer::Serve(const fs::path& file, Fault fault, const httplib::Requ
             if (t->mode == Fault::Slow) return Pause(kSlowPause);
             return true;
         });
+}
+
+bool ContentServer::HandleHostile(Fault fault, const httplib::Request& req,
+                                  httplib::Response& res) {
+    constexpr size_t kChunk = 64 * 1024;
+    // These faults stand for other servers and answer the small clips of tests whole.
+    auto readAll = [](const fs::path& file) -> std::optional<std::string> {
+        std::ifstream in(file, std::ios::binary);
+        if (!in) return std::nullopt;
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    switch (fault) {
+        case Fault::Portal:
+            res.status = 200;
+            res.set_content(
+                "<!doctype html><html><body><h1>Sign in to the Wi-Fi</h1>"
+                "<form action=\"/login\"><input name=\"room\"></form></body></html>\n",
+                "text/html");
+            return true;
+        case Fault::RedirectScheme:
+            res.set_redirect("https://127.0.0.1:" + std::to_string(port_) + req.path, 302);
+            return true;
+        case Fault::Endless: {
+            auto block = std::make_shared<std::string>(kChunk, '\0');
+            res.set_content_provider("video/mp4", [this, block](size_t, httplib::DataSink& sink) {
+                {
+                    std::lock_guard lock(mutex_);
+                    if (stopping_) return false;
+                }
+                return sink.write(block->data(), block->size());
+            });
+            return true;
+        }
+        case Fault::CutShort:
+        case Fault::Longer: {
+            const auto file = Resolve(req.path);
+            auto data = file ? readAll(*file) : std::nullopt;
+            if (!data) return false;  // answered 404 as usual
+            auto bytes = std::make_shared<std::string>(std::move(*data));
+            if (fault == Fault::Longer) {
+                bytes->append(*bytes);
+                res.set_content_provider(
+                    bytes->size(), ContentType(*file),
+                    [bytes](size_t offset, size_t length, httplib::DataSink& sink) {
+                        return sink.write(bytes->data() + offset, std::min(length, kChunk));
+                    });
+                return true;
+            }
+            // No length: the body ends when the connection closes, after half of the file.
+            bytes->resize(bytes->size() / 2);
+            auto sent = std::make_shared<size_t>(0);
+            res.set_content_provider(ContentType(*file),
+                                     [bytes, sent](size_t, httplib::DataSink& sink) {
+                                         if (*sent >= bytes->size()) {
+                                             sink.done();
+                                             return true;
+                                         }
+                                         const size_t n = std::min(kChunk, bytes->size() - *sent);
+                                         if (!sink.write(bytes->data() + *sent, n)) return false;
+                                         *sent += n;
+                                         return true;
+                                     });
+            return true;
+        }
+        default:
+            return false;
+    }
 }

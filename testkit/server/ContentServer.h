@@ -26,7 +26,23 @@ class LoopbackHttpServer;
 // not a loopback name is refused, so a web page cannot reach the server through DNS rebinding.
 class ContentServer {
   public:
-    enum class Fault { None, Error500, NotFound, Truncate, Stall, Slow };
+    // CutShort: half the file with no Content-Length, then the connection closes (looks
+    // complete to the client). Portal: 200 with an HTML page, as a captive portal answers.
+    // Endless: 200 with a body that never ends. Longer: the file and as much again, with a
+    // Content-Length that matches. RedirectScheme: 302 to the same path over the other scheme.
+    enum class Fault {
+        None,
+        Error500,
+        NotFound,
+        Truncate,
+        Stall,
+        Slow,
+        CutShort,
+        Portal,
+        Endless,
+        Longer,
+        RedirectScheme
+    };
 
     explicit ContentServer(std::string root);
     ~ContentServer();
@@ -46,7 +62,8 @@ class ContentServer {
 
     void SetFault(Fault fault);
     Fault CurrentFault() const;
-    // "ok"/"none", "error500", "notfound", "truncate", "stall", "slow".
+    // "ok"/"none", "error500", "notfound", "truncate", "stall", "slow", "cutshort", "portal",
+    // "endless", "longer", "redirectscheme".
     static std::optional<Fault> ParseFault(std::string name);
     static const char* FaultName(Fault fault);
 
@@ -61,6 +78,8 @@ class ContentServer {
                httplib::Response& res);
     bool AllowedHost(const httplib::Request& req) const;
     bool Stopping() const;
+    // Answers the faults that imitate hostile or broken networks; false for the others.
+    bool HandleHostile(Fault fault, const httplib::Request& req, httplib::Response& res);
     std::optional<std::filesystem::path> Resolve(const std::string& requestPath) const;
     // Both return false once the server is stopping.
     bool WaitWhileStalled();
