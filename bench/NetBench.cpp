@@ -1,5 +1,7 @@
-// Download speed and memory: HttpClient fetching a 50 MB file from the content server on
-// loopback, against the curl command line fetching the same file from the same server.
+// Download speed and memory: HttpClient streaming a 50 MB file from the content server on
+// loopback to a file, as a clip is cached, against `curl -o` writing the same file from the same
+// server to the same disk. Also the peak memory the download adds and the longest main-thread
+// poll (the work a frame does for the download).
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -17,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/DownloadFile.h"
 #include "platform/HttpClient.h"
 #include "platform/Log.h"
 #include "platform/ProcessStats.h"
@@ -32,6 +35,7 @@ constexpr size_t kFileBytes = 50u * 1024 * 1024;
 struct BigFileServer {
     std::filesystem::path root;
     std::string url;
+    std::string sha256;
     std::string error;
     pid_t pid = -1;
     std::unique_ptr<ContentServer> inProcess;
@@ -68,6 +72,7 @@ struct BigFileServer {
             }
             std::ofstream(root / "big.bin", std::ios::binary)
                 .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+            sha256 = DownloadFile::Sha256Hex(std::string(bytes.data(), bytes.size()));
         }
         std::error_code ec;
         const auto tool = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / ".." /
@@ -124,7 +129,7 @@ struct CurlRun {
 
 // Through /usr/bin/time: a child forked from this process would count this process's pages,
 // shared until exec, in its own peak.
-CurlRun RunCurl(const std::string& url) {
+CurlRun RunCurl(const std::string& url, const std::string& outFile) {
     CurlRun run;
     int out[2], err[2];
     if (pipe(out) != 0) return run;
@@ -135,7 +140,7 @@ CurlRun RunCurl(const std::string& url) {
         dup2(out[1], STDOUT_FILENO);
         close(out[0]);
         close(out[1]);
-        execlp("curl", "curl", "-s", "-o", "/dev/null", "-w", "%{time_total}", url.c_str(),
+        execlp("curl", "curl", "-s", "-o", outFile.c_str(), "-w", "%{time_total}", url.c_str(),
                nullptr);
         _exit(127);
     }
@@ -167,8 +172,13 @@ void BM_Download50MB_vsCurl(benchmark::State& state) {
     // Each iteration's pair (curl, then ours) ran back to back; the median of their ratios is
     // the steadiest figure on a busy machine.
     std::vector<double> pairRatios;
+    double longestPoll = 0;
+    const std::string curlOut = (server.root / "curl-out.bin").string();
+    const std::string oursOut = (server.root / "ours-out.bin").string();
     for (auto _ : state) {
-        const CurlRun c = RunCurl(server.url);
+        std::filesystem::remove(curlOut);
+        std::filesystem::remove(oursOut);
+        const CurlRun c = RunCurl(server.url, curlOut);
         if (c.wallSeconds < 0) {
             state.SkipWithError("curl failed");
             return;
@@ -181,12 +191,19 @@ void BM_Download50MB_vsCurl(benchmark::State& state) {
         const long baseKb = ProcessStats::StatusKb("VmRSS");
         ResetPeakRss();
         const auto t0 = WallClock::now();
-        auto req = client.Get(server.url);
-        while (!req->IsDone()) client.Poll();
+        auto req = client.Get(server.url, HttpOptions::File(oursOut, kFileBytes, server.sha256));
+        while (!req->IsDone()) {
+            const auto p0 = WallClock::now();
+            client.Poll();
+            longestPoll =
+                std::max(longestPoll, std::chrono::duration<double>(WallClock::now() - p0).count());
+        }
         const double oursSeconds = std::chrono::duration<double>(WallClock::now() - t0).count();
         ours += oursSeconds;
         pairRatios.push_back(c.transferSeconds / oursSeconds);
-        if (req->Result() != HttpResult::Success || req->Body().size() != kFileBytes) {
+        std::error_code ec;
+        if (req->Result() != HttpResult::Success ||
+            std::filesystem::file_size(oursOut, ec) != kFileBytes) {
             state.SkipWithError(("download failed: " + req->Error()).c_str());
             return;
         }
@@ -207,10 +224,12 @@ void BM_Download50MB_vsCurl(benchmark::State& state) {
         static_cast<double>(ProcessStats::StatusKb("VmHWM")) / 1024.0;
     state.counters["curl_maxrss_MB"] = static_cast<double>(curlRssKb) / 1024.0;
     state.counters["server_separate"] = server.pid > 0 ? 1 : 0;
+    state.counters["longest_poll_ms"] = longestPoll * 1000.0;
 }
 BENCHMARK(BM_Download50MB_vsCurl)->Iterations(7)->Unit(benchmark::kMillisecond);
 
-// The same file fetched as the app fetches it: one poll per 60 Hz frame, nothing in between.
+// The same file fetched as the app fetches it: one poll per 60 Hz frame, nothing in between;
+// the longest frame is the longest poll.
 void BM_Download50MB_PolledPerFrame(benchmark::State& state) {
     BigFileServer& server = BigFileServer::Get();
     if (!server.error.empty()) {
@@ -219,19 +238,24 @@ void BM_Download50MB_PolledPerFrame(benchmark::State& state) {
     }
     const auto frame =
         std::chrono::duration_cast<WallClock::duration>(std::chrono::duration<double>(1.0 / 60.0));
-    double seconds = 0;
+    double seconds = 0, longestPoll = 0;
     long frames = 0;
+    const std::string out = (server.root / "ours-frames.bin").string();
     for (auto _ : state) {
+        std::filesystem::remove(out);
         HttpClient client;
         const auto t0 = WallClock::now();
-        auto req = client.Get(server.url);
+        auto req = client.Get(server.url, HttpOptions::File(out, kFileBytes, server.sha256));
         for (auto next = t0; !req->IsDone(); ++frames) {
+            const auto p0 = WallClock::now();
             client.Poll();
+            longestPoll =
+                std::max(longestPoll, std::chrono::duration<double>(WallClock::now() - p0).count());
             next += frame;
             std::this_thread::sleep_until(next);
         }
         seconds += std::chrono::duration<double>(WallClock::now() - t0).count();
-        if (req->Result() != HttpResult::Success || req->Body().size() != kFileBytes) {
+        if (req->Result() != HttpResult::Success) {
             state.SkipWithError(("download failed: " + req->Error()).c_str());
             return;
         }
@@ -239,6 +263,7 @@ void BM_Download50MB_PolledPerFrame(benchmark::State& state) {
     const auto n = static_cast<double>(state.iterations());
     state.counters["ours_MBps"] = static_cast<double>(kFileBytes) / (1024.0 * 1024.0) * n / seconds;
     state.counters["frames"] = static_cast<double>(frames) / n;
+    state.counters["longest_frame_ms"] = longestPoll * 1000.0;
 }
 BENCHMARK(BM_Download50MB_PolledPerFrame)->Iterations(3)->Unit(benchmark::kMillisecond);
 

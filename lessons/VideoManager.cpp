@@ -63,7 +63,6 @@ void VideoManager::Awake() {
     FrameWorkUtility::Bind(btnReplay, [this] { Replay(); });
     FrameWorkUtility::Bind(btnPause, [this] { OnPausePlayClick(); });
     FrameWorkUtility::Bind(btnList, [this] { ShowListLevelPopup(); });
-    FrameWorkUtility::Bind(btnRetry, [this] { RetryDownload(); });
     maxVideoDownload = 10;
     if (GlobalState* global = GlobalState::instance.get()) {
         LoadVideoAsset(global->videoDatasList.get());
@@ -235,6 +234,7 @@ void VideoManager::ShowListLevelPopup() {
 }
 
 void VideoManager::OnVideoClick() {
+    if (GameObject* card = retryCard.get(); card && card->activeSelf()) RetryDownload();
     if (NowPlay == 1 && !Store().HasKey(LessonKeys::kDoneList)) {
         if (tutorialHandle) tutorialHandle->SetListTutorial();
     } else if (tutorialHandle) {
@@ -499,7 +499,6 @@ void VideoManager::ShowRetryCard(bool on) {
 }
 
 void VideoManager::RetryDownload() {
-    PlayClick();
     StartDownLoadVideo(NowPlay);
 }
 

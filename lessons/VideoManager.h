@@ -50,9 +50,9 @@ class VideoManager : public Singleton<VideoManager, SecondInstance::IsRefused, C
     std::string videoURL;
     const VideoAsset* videoAsset = nullptr;
     bool isVideoFinished = false;
-    // Shown after a failed download: a picture and "No internet — tap to try again".
+    // Shown after a failed download: a picture and "No internet — tap to try again"; a tap on
+    // the video area then tries again.
     Ref<GameObject> retryCard;
-    Ref<Button> btnRetry;
     RoutineHandle downloadRoutine;
     RoutineHandle downloadFullRoutine;
     RoutineHandle downloadVideoRoutine;

@@ -266,9 +266,11 @@ void HttpClient::Run() {
             const int code = msg->data.result;
             for (size_t i = 0; i < active.size(); ++i) {
                 if (active[i].get() != t) continue;
-                Complete(*t, code);
+                // Held here: the main thread may let go of its share at any moment.
+                const std::shared_ptr<Transfer> keep = active[i];
+                Complete(*keep, code);
                 drop(i);
-                t->done.store(true, std::memory_order_release);
+                keep->done.store(true, std::memory_order_release);
                 break;
             }
         }

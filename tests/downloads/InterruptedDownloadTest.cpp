@@ -287,13 +287,15 @@ class DownloadRun {
                     const VideoData* next = world_.Record(i + 1);
                     return next && next->GlyphieClips.empty();
                 };
-                // The prefetch pass the first choice started goes on unless the second
-                // choice restarts it; a restarted one asks again (seen by the server).
-                othersMayFetch = nextServed(plan_.clip) && !nextServed(plan_.other);
+                // The prefetch pass the first choice started goes on from where it is (a later
+                // choice never restarts it), so it may still cache the clip.
+                othersMayFetch = nextServed(plan_.clip);
                 vm->PlayVideoLevel(plan_.other);
                 break;
             }
             case Abandon::PassRestart:
+                // A prefetch pass under way is not restarted: it goes on with its clip.
+                othersMayFetch = plan_.route == Route::Prefetch;
                 if (plan_.route == Route::Prefetch)
                     vm->StartRequestData(world_.Records(plan_.restart));
                 else
@@ -322,6 +324,9 @@ class DownloadRun {
         }
         if (!othersMayFetch && Requests(name_) == atSwitch) {
             EXPECT_FALSE(ClipCache::IsCached(name_)) << "the abandoned transfer was written";
+        } else if (ClipCache::IsCached(name_)) {
+            EXPECT_TRUE(Files::ReadAllBytes(ClipCache::PathOf(name_)) == Served().at(name_))
+                << "a clip that was fetched on is not whole";
         }
         EXPECT_EQ(SideFiles(), std::vector<std::string>{});
         if (plan_.abandon == Abandon::LeaveScene) {

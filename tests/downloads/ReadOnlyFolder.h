@@ -1,29 +1,28 @@
 #pragma once
 
 #include <fcntl.h>
-#include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 
-// Makes a folder read-only for this thread while in scope. Root passes permission checks, so
-// for root the thread also takes the file-system identity of "nobody" (which drops its
-// override of permissions) until the scope ends. Other threads are not affected.
+// Makes a folder read-only for the process while in scope. Root passes permission checks, so
+// for root the process also takes the effective identity of "nobody" (which drops its override
+// of permissions) until the scope ends: on every thread, since clips are written on the
+// transfer thread. glibc's seteuid applies to all threads; the saved identity brings root back.
 class ReadOnlyFolder {
   public:
     explicit ReadOnlyFolder(std::string path) : path_(std::move(path)) {
         ::chmod(path_.c_str(), 0555);
         if (::geteuid() == 0) {
-            oldUid_ = ::setfsuid(kNobody);
-            oldGid_ = ::setfsgid(kNobody);
-            switched_ = true;
+            oldGid_ = static_cast<int>(::getegid());
+            switched_ = ::setegid(kNobody) == 0 && ::seteuid(kNobody) == 0;
         }
     }
     ~ReadOnlyFolder() {
         if (switched_) {
-            ::setfsgid(oldGid_);
-            ::setfsuid(oldUid_);
+            if (::seteuid(0) != 0 || ::setegid(static_cast<gid_t>(oldGid_)) != 0) std::abort();
         }
         ::chmod(path_.c_str(), 0700);
     }
@@ -43,7 +42,6 @@ class ReadOnlyFolder {
   private:
     static constexpr uid_t kNobody = 65534;
     std::string path_;
-    int oldUid_ = 0;
     int oldGid_ = 0;
     bool switched_ = false;
 };

@@ -350,14 +350,16 @@ VideoManager* BuildPlayer(StoryContext& ctx, GlobalState* global) {
     vm->progressPopup = Ref<GameObject>(progress->gameObject());
     vm->progressBar = Ref<Image>(bar);
 
-    // After a failed download: a friendly card over the cover, the whole of it a retry button.
+    // After a failed download: a friendly card over the cover. Touches pass through to the video
+    // area, whose tap tries again while the card shows.
     Image* card = UiFactory::Picture("retryCard", root, kVideoPos, {660, 420}, kWhite, Ui("panel"));
+    card->raycastTarget = false;
     Image* noWifi = UiFactory::Picture("imgNoInternet", card->gameObject(), {0, 70}, {180, 180},
                                        kWhite, UiFactory::SpriteAt("ui/services/no_wifi.png"));
     noWifi->raycastTarget = false;
     UiFactory::Label("txtRetry", card->gameObject(), "No internet \u2014 tap to try again",
-                     Type::kBody, kInk, {0, -110}, {620, 90});
-    vm->btnRetry = Ref<Button>(card->gameObject()->AddComponent<Button>());
+                     Type::kBody, kInk, {0, -110}, {620, 90})
+        ->raycastTarget = false;
     card->gameObject()->SetActive(false);
     vm->retryCard = Ref<GameObject>(card->gameObject());
 

@@ -26,7 +26,7 @@ class HostileDownloadTest : public StoryFixture {
                Files::ReadAllBytes(ServerFile(name));
     }
     bool CardShown() const { return vm->retryCard && vm->retryCard->activeSelf(); }
-    void TapRetry() { vm->btnRetry->Invoke(); }
+    void TapRetry() { vm->btnVideoArea->Invoke(); }
 
     // The clip failed: nothing at its path nor beside it, the cover and the card stand.
     void ExpectFailedCleanly(const std::string& name) {
