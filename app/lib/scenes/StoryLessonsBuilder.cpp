@@ -354,7 +354,10 @@ VideoManager* BuildPlayer(StoryContext& ctx, GlobalState* global) {
     // area, whose tap tries again while the card shows.
     Image* card = UiFactory::Picture("retryCard", root, kVideoPos, {660, 420}, kWhite, Ui("panel"));
     card->raycastTarget = false;
-    Image* noWifi = UiFactory::Picture("imgNoInternet", card->gameObject(), {0, 70}, {180, 180},
+    Image* badge = UiFactory::Picture("imgNoInternetBadge", card->gameObject(), {0, 70}, {190, 190},
+                                      kAmethyst, Ui("circle"));
+    badge->raycastTarget = false;
+    Image* noWifi = UiFactory::Picture("imgNoInternet", badge->gameObject(), {0, 0}, {140, 140},
                                        kWhite, UiFactory::SpriteAt("ui/services/no_wifi.png"));
     noWifi->raycastTarget = false;
     UiFactory::Label("txtRetry", card->gameObject(), "No internet \u2014 tap to try again",
