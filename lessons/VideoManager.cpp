@@ -430,6 +430,10 @@ void VideoManager::StartRequestData(const std::vector<VideoData>& videoDatas) {
 }
 
 void VideoManager::StartDownloadFullVideo(const std::vector<VideoData>& videoDatas) {
+    // The stopped pass lets its transfer go only when it is next visited: dropped now, so that
+    // its file cannot land in between.
+    if (fullPassFetch_)
+        if (auto request = fullPassFetch_->request.lock()) request->Abort();
     downloadFullRoutine.Stop();
     downloadFullRoutine = StartCoroutine(DownloadFullVideo(videoDatas));
 }
@@ -481,12 +485,13 @@ Routine VideoManager::FetchPass(std::vector<VideoData> videoDatas, bool logNames
     for (const VideoData& record : videoDatas) {
         if (logNames) Log::Progress("down " + record.youtubeURL);
         if (record.youtubeURL.empty() || ClipCache::IsCached(record.youtubeURL)) continue;
-        ClipFetch fetch;
+        auto fetch = std::make_shared<ClipFetch>();
+        if (logNames) fullPassFetch_ = fetch;
         co_await ClipCache::Fetch(ClipCache::RequestUrl(videoURL, record.youtubeURL),
-                                  record.youtubeURL, &fetch);
-        if (!fetch.ok) ShowProgress(false);
+                                  record.youtubeURL, fetch.get());
+        if (!fetch->ok) ShowProgress(false);
         // The disk keeps its reserve: the pass ends here rather than fill it.
-        if (fetch.noRoom) co_return;
+        if (fetch->noRoom) co_return;
     }
 }
 

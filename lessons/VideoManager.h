@@ -132,6 +132,8 @@ class VideoManager : public Singleton<VideoManager, SecondInstance::IsRefused, C
 
     // The single-clip fetch under way, so that a new choice can drop its transfer at once.
     std::shared_ptr<ClipFetch> clipFetch_;
+    // The same for the full pass, which a new start replaces.
+    std::shared_ptr<ClipFetch> fullPassFetch_;
     // Clips removed because the player could not open them: fetched again once only.
     std::set<std::string> healed_;
 };
