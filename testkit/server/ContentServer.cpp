@@ -361,7 +361,7 @@ void ContentServer::Serve(const fs::path& file, Fault fault, const httplib::Requ
 
 bool ContentServer::HandleHostile(Fault fault, const httplib::Request& req,
                                   httplib::Response& res) {
-    constexpr size_t kChunk = 64 * 1024;
+    static constexpr size_t kChunk = 64 * 1024;
     // These faults stand for other servers and answer the small clips of tests whole.
     auto readAll = [](const fs::path& file) -> std::optional<std::string> {
         std::ifstream in(file, std::ios::binary);
