@@ -87,4 +87,16 @@ class ServedRoot {
     std::string Url(const std::string& name) const { return server.BaseUrl() + name; }
 };
 
+// A self-signed certificate for 127.0.0.1 and its key, written into `dir` by the openssl
+// command; false when it could not be made.
+inline bool MakeSelfSignedCertificate(const TempDir& dir, std::string* cert, std::string* key) {
+    *cert = (dir.path / "cert.pem").string();
+    *key = (dir.path / "key.pem").string();
+    const std::string cmd =
+        "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1"
+        " -addext subjectAltName=IP:127.0.0.1 -keyout '" +
+        *key + "' -out '" + *cert + "' > /dev/null 2>&1";
+    return std::system(cmd.c_str()) == 0;
+}
+
 }  // namespace httptest

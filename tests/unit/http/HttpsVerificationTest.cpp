@@ -15,13 +15,8 @@ TEST(HttpsVerificationTest, SelfSignedCertificateIsRefused) {
     if (std::system("openssl version > /dev/null 2>&1") != 0)
         GTEST_SKIP() << "openssl command not available";
     httptest::TempDir dir;
-    const auto cert = (dir.path / "cert.pem").string();
-    const auto key = (dir.path / "key.pem").string();
-    const std::string cmd =
-        "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1"
-        " -addext subjectAltName=IP:127.0.0.1 -keyout '" +
-        key + "' -out '" + cert + "' > /dev/null 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    std::string cert, key;
+    ASSERT_TRUE(httptest::MakeSelfSignedCertificate(dir, &cert, &key));
 
     httplib::SSLServer server(cert.c_str(), key.c_str());
     ASSERT_TRUE(server.is_valid());
