@@ -192,7 +192,7 @@ bool SimulatedAdNetwork::Present(Kind kind, const std::string& unit,
     // Each SDK shows one full-screen ad at a time, as a real one does; the other SDK's ad may
     // be on screen already, and the new one then lies over it.
     if (screens_[sdk] || !overlay_) return false;
-    screens_[sdk].emplace();
+    screens_[sdk] = Showing();
     screens_[sdk]->kind = kind;
     screens_[sdk]->unit = unit;
     screens_[sdk]->onClose = std::move(onClose);
