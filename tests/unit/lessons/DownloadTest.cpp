@@ -20,18 +20,6 @@ constexpr int kF = 5, kY = 24, kZ = 25;  // letter_f, letter_y, letter_z (Z has 
 
 class DownloadTest : public StoryFixture {
   protected:
-    // Entries of the data folder that belong to a clip (the clip itself or a side file).
-    std::vector<std::string> FilesOf(const std::string& name) {
-        std::vector<std::string> out;
-        for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
-            if (e.path().filename().string().rfind(name, 0) == 0)
-                out.push_back(e.path().filename().string());
-        return out;
-    }
-    bool CachedWhole(const std::string& name) {
-        return Files::ReadAllBytes(ClipCache::PathOf(name)) ==
-               Files::ReadAllBytes(ServerFile(name));
-    }
 };
 
 TEST_F(DownloadTest, NamesAndPathsOfTheCache) {

@@ -14,17 +14,6 @@ constexpr int kPackaged = 4, kF = 5, kZ = 25;  // E is in the pack; F and Z come
 
 class HostileDownloadTest : public StoryFixture {
   protected:
-    std::vector<std::string> FilesOf(const std::string& name) {
-        std::vector<std::string> out;
-        for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
-            if (e.path().filename().string().rfind(name, 0) == 0)
-                out.push_back(e.path().filename().string());
-        return out;
-    }
-    bool CachedWhole(const std::string& name) {
-        return Files::ReadAllBytes(ClipCache::PathOf(name)) ==
-               Files::ReadAllBytes(ServerFile(name));
-    }
     bool CardShown() const { return vm->retryCard && vm->retryCard->activeSelf(); }
     void TapRetry() { vm->btnVideoArea->Invoke(); }
 

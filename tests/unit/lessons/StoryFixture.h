@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/lib/App.h"
 #include "app/lib/AppOptions.h"
@@ -24,6 +26,19 @@ class StoryFixture : public ::testing::Test {
   protected:
     static std::string Assets() { return std::string(GLYPHIE_SOURCE_DIR) + "/assets"; }
     static std::string ServerFile(const std::string& name) { return Assets() + "/server/" + name; }
+    // Entries of the data folder that belong to a clip (the clip itself or a side file).
+    std::vector<std::string> FilesOf(const std::string& name) {
+        std::vector<std::string> out;
+        for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
+            if (e.path().filename().string().rfind(name, 0) == 0)
+                out.push_back(e.path().filename().string());
+        return out;
+    }
+    // The cached clip is the server's file, byte for byte.
+    bool CachedWhole(const std::string& name) {
+        return Files::ReadAllBytes(ClipCache::PathOf(name)) ==
+               Files::ReadAllBytes(ServerFile(name));
+    }
 
     void SetUp() override {
         Log::SetStderr(false);
