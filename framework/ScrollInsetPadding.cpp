@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/BottomInset.h"
+#include "framework/RecycledList.h"
 #include "platform/GameObject.h"
 #include "platform/ui/LayoutRebuilder.h"
 #include "platform/ui/VerticalLayoutGroup.h"
@@ -14,6 +15,11 @@ float ScrollInsetPadding::PaddingFor(float inset, float viewportBottom, float ba
 }
 
 void ScrollInsetPadding::Apply() {
+    if (RecycledList* rows = list.get()) {
+        rows->SetPaddingBottom(
+            PaddingFor(BottomInset::Height(), viewportBottom, basePadding, margin));
+        return;
+    }
     VerticalLayoutGroup* group = layout.get();
     if (!group) return;
     const float pad = PaddingFor(BottomInset::Height(), viewportBottom, basePadding, margin);

@@ -3,6 +3,7 @@
 #include "platform/Component.h"
 #include "platform/Ref.h"
 
+class RecycledList;
 class VerticalLayoutGroup;
 
 // Pads the bottom of a scroll list by as much of its viewport as the bottom inset (a banner
@@ -10,6 +11,8 @@ class VerticalLayoutGroup;
 class ScrollInsetPadding : public Component {
   public:
     Ref<VerticalLayoutGroup> layout;
+    // Or the recycled list whose bottom padding it is (a list with no layout group).
+    Ref<RecycledList> list;
     // The viewport's bottom edge as a height from the screen's bottom, and the list's own
     // bottom padding.
     float viewportBottom = 0;

@@ -5,6 +5,7 @@
 #include "content/GlobalState.h"
 #include "content/VideoAsset.h"
 #include "framework/AudioManager.h"
+#include "framework/RecycledList.h"
 #include "lessons/LevelItem.h"
 #include "lessons/LevelNativeAds.h"
 #include "lessons/VideoManager.h"
@@ -12,7 +13,6 @@
 #include "platform/tween/Tween.h"
 #include "platform/tween/TweenUi.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/LayoutRebuilder.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "services/AdRequests.h"
@@ -111,49 +111,109 @@ void PopupLevel::AddClosedAction(std::function<void()> action) {
     closedActions_.push_back(std::move(action));
 }
 
+LevelItem* PopupLevel::ItemFor(int videoIndex) const {
+    for (const auto& ref : levelItemsList)
+        if (LevelItem* item = ref.get();
+            item && item->gameObject()->activeSelf() && item->videoIndex == videoIndex)
+            return item;
+    return nullptr;
+}
+
+void PopupLevel::WireList() {
+    RecycledList* rows = recycler.get();
+    if (!rows || rows->makeRow) return;
+    Ref<PopupLevel> self(this);
+    rows->spareName = "LevelItem";
+    rows->makeRow = [self](GameObject* parent) -> GameObject* {
+        PopupLevel* popup = self.get();
+        GameObject* go = popup && popup->itemLevel ? popup->itemLevel(parent) : nullptr;
+        auto* item = go ? go->GetComponent<LevelItem>() : nullptr;
+        if (!item) return nullptr;
+        PlaceUnder(go);
+        popup->levelItemsList.emplace_back(item);
+        return go;
+    };
+    rows->bindRow = [self](GameObject* row, int index) {
+        PopupLevel* popup = self.get();
+        auto* item = row->GetComponent<LevelItem>();
+        if (!popup || !item || index >= static_cast<int>(popup->entries_.size())) return;
+        const VideoData* record = popup->entries_[static_cast<size_t>(index)].record;
+        item->SetData(record);
+        row->SetName("LevelItem_" + std::to_string(record->index));
+    };
+    rows->placedByOwner = [self](int index) {
+        PopupLevel* popup = self.get();
+        return popup && index < static_cast<int>(popup->entries_.size()) &&
+               popup->entries_[static_cast<size_t>(index)].slot >= 0;
+    };
+}
+
+void PopupLevel::LayOutEntries() {
+    entries_.clear();
+    int slot = 0;
+    for (const VideoData& record : videoAsset->dataList) {
+        if (record.index != -1) {
+            entries_.push_back({&record, -1});
+            continue;
+        }
+        const int n = slot++;
+        if (n >= static_cast<int>(levelNativeAds.size())) continue;
+        LevelNativeAds* s = levelNativeAds[static_cast<size_t>(n)].get();
+        if (s && s->gameObject()->activeSelf()) entries_.push_back({&record, n});
+    }
+    RecycledList* rows = recycler.get();
+    if (!rows) return;
+    rows->SetCount(static_cast<int>(entries_.size()));
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        if (entries_[i].slot < 0) continue;
+        if (LevelNativeAds* s = levelNativeAds[static_cast<size_t>(entries_[i].slot)].get())
+            s->rectTransform()->anchoredPosition.y = rows->EntryPosition(static_cast<int>(i));
+    }
+}
+
 void PopupLevel::BuildOrRefresh() {
     if (!videoAsset || !content) return;
-    if (levelItemsList.empty()) {
+    WireList();
+    if (!built_) {
+        built_ = true;
+        // An ad slot per placeholder, hidden: it takes a place only once it has shown an ad.
         GameObject* parent = content->gameObject();
-        int slots = 0;
         for (const VideoData& record : videoAsset->dataList) {
-            if (record.index == -1) {
-                GameObject* go = itemLevelNative ? itemLevelNative(parent) : nullptr;
-                auto* slot = go ? go->GetComponent<LevelNativeAds>() : nullptr;
-                if (!slot) continue;
-                PlaceUnder(go);
-                go->SetName("LevelNativeAds_" + std::to_string(slots++));
-                levelNativeAds.emplace_back(slot);
-                slot->SetActive(false);
-            } else {
-                GameObject* go = itemLevel ? itemLevel(parent) : nullptr;
-                auto* item = go ? go->GetComponent<LevelItem>() : nullptr;
-                if (!item) continue;
-                PlaceUnder(go);
-                item->SetData(&record);
-                go->SetName("LevelItem_" + std::to_string(record.index));
-                levelItemsList.emplace_back(item);
+            if (record.index != -1) continue;
+            GameObject* go = itemLevelNative ? itemLevelNative(parent) : nullptr;
+            auto* slot = go ? go->GetComponent<LevelNativeAds>() : nullptr;
+            if (!slot) continue;
+            PlaceUnder(go);
+            if (RecycledList* rows = recycler.get()) {
+                RectTransform* rt = go->rectTransform();
+                rt->anchorMin.y = rt->anchorMax.y = 1;
+                rt->pivot.y = rows->rowPivotY;
+                rt->sizeDelta.y = rows->rowHeight;
             }
+            go->SetName("LevelNativeAds_" + std::to_string(levelNativeAds.size()));
+            levelNativeAds.emplace_back(slot);
+            slot->SetActive(false);
         }
-        return;
+    } else {
+        for (auto& slot : levelNativeAds)
+            if (LevelNativeAds* s = slot.get()) s->CheckActive();
     }
-    for (auto& ref : levelItemsList) {
-        LevelItem* item = ref.get();
-        if (!item) continue;
-        const VideoData* record = videoAsset->GetData(item->videoIndex);
-        if (record && record->index != -1) item->SetData(record);
-    }
-    for (auto& slot : levelNativeAds)
-        if (LevelNativeAds* s = slot.get()) s->CheckActive();
+    // Every item in view shows its record again (SetData), looked up afresh.
+    LayOutEntries();
 }
 
 void PopupLevel::QuickSnapToFirstIndex() {
-    if (!content || !scroll || levelItemsList.empty() || !levelItemsList.front()) return;
-    LayoutRebuilder::ForceRebuildLayoutImmediate(content.get());
+    RecycledList* rows = recycler.get();
+    if (!content || !scroll || !rows) return;
+    int first = -1;
+    for (size_t i = 0; i < entries_.size() && first < 0; ++i)
+        if (entries_[i].slot < 0) first = static_cast<int>(i);
+    if (first < 0) return;
     scroll->StopMovement();
     RectTransform* view = scroll->rectTransform();
     const float y1 = view->InverseTransformPoint(content->WorldPosition()).y;
     const float y2 =
-        view->InverseTransformPoint(levelItemsList.front()->rectTransform()->WorldPosition()).y;
+        view->InverseTransformPoint(content->TransformPoint(rows->EntryLocalPivot(first))).y;
     content->anchoredPosition = {content->anchoredPosition.x, y1 - y2 - 1};
+    rows->Refresh();
 }

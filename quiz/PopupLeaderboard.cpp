@@ -7,10 +7,10 @@
 #include "framework/AudioManager.h"
 #include "framework/DataManager.h"
 #include "framework/FrameWorkUtility.h"
+#include "framework/RecycledList.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/TweenUi.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/LayoutRebuilder.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "quiz/LeaderboardUIItem.h"
@@ -70,65 +70,74 @@ void PopupLeaderboard::LoadLeaderboard() {
     leaderboardData.insert(leaderboardData.begin() + static_cast<std::ptrdiff_t>(at),
                            playerRankData);
 
-    GameObject* parent = cellItem ? cellItem->gameObject()->parent() : nullptr;
-    while (listUIItem.size() < leaderboardData.size() && copyCellItem && parent) {
-        LeaderboardUIItem* row = copyCellItem(parent);
-        if (!row) break;
-        row->gameObject()->SetName("LeaderboardUIItem_" + std::to_string(listUIItem.size()));
-        listUIItem.push_back(Ref<LeaderboardUIItem>(row));
-    }
-    for (size_t i = 0; i < listUIItem.size(); ++i) {
-        LeaderboardUIItem* row = listUIItem[i].get();
-        if (!row) continue;
-        if (i < leaderboardData.size()) {
-            row->SetData(&leaderboardData[i], static_cast<int>(i) + 1);
-            row->SetSpecialRank(nullptr, colorNormal);
-        } else {
-            row->SetData(nullptr, 0);
-        }
-    }
-    auto rowAt = [this](int i) -> LeaderboardUIItem* {
-        if (i < 0 || i >= static_cast<int>(listUIItem.size())) return nullptr;
-        return listUIItem[static_cast<size_t>(i)].get();
-    };
-
     const int newRank = UserRank();
-    if (newRank != lastShownRank) {
-        if (newRank < lastShownRank)
-            for (int i = newRank; i <= lastShownRank - 1; ++i)
-                if (LeaderboardUIItem* row = rowAt(i)) row->SetStatus(RankStatusEnum::downRank);
-        if (LeaderboardUIItem* row = rowAt(newRank - 1)) row->SetStatus(RankStatusEnum::upRank);
-    }
-    if (LeaderboardUIItem* row = rowAt(newRank - 1)) row->SetIsUser();
-    for (int i = 0; i < 3; ++i) {
-        LeaderboardUIItem* row = rowAt(i);
-        if (!row) continue;
-        auto icon = static_cast<size_t>(i) < specialRankIcon.size()
-                        ? specialRankIcon[static_cast<size_t>(i)]
-                        : nullptr;
-        Color color = static_cast<size_t>(i) < specialRankColor.size()
-                          ? specialRankColor[static_cast<size_t>(i)]
-                          : colorNormal;
-        row->SetSpecialRank(icon, color);
-    }
-    // Shown before the jump (same frame, nothing drawn between): layout runs only on an
-    // active list, and the jump needs the rows where the layout puts them.
+    userRow_ = newRank - 1;
+    upRow_ = newRank != lastShownRank ? newRank - 1 : -1;
+    // The entries the user has passed since the last showing.
+    downFirst_ = newRank;
+    downEnd_ = newRank < lastShownRank ? lastShownRank : newRank;
+    WireList();
+    if (RecycledList* rows = recycler.get())
+        rows->SetCount(static_cast<int>(leaderboardData.size()));
+    // Shown before the jump (same frame, nothing drawn between).
     if (GameObject* c = content.get()) c->SetActive(true);
     QuickSnapToFirstIndex();
+}
+
+void PopupLeaderboard::WireList() {
+    RecycledList* rows = recycler.get();
+    if (!rows || rows->makeRow) return;
+    Ref<PopupLeaderboard> self(this);
+    rows->spareName = "LeaderboardUIItem";
+    rows->makeRow = [self](GameObject* parent) -> GameObject* {
+        PopupLeaderboard* popup = self.get();
+        LeaderboardUIItem* row =
+            popup && popup->copyCellItem ? popup->copyCellItem(parent) : nullptr;
+        if (!row) return nullptr;
+        popup->listUIItem.emplace_back(row);
+        return row->gameObject();
+    };
+    rows->bindRow = [self](GameObject* go, int index) {
+        if (PopupLeaderboard* popup = self.get())
+            popup->BindRow(go->GetComponent<LeaderboardUIItem>(), index);
+    };
+}
+
+void PopupLeaderboard::BindRow(LeaderboardUIItem* row, int index) const {
+    if (!row || index < 0 || index >= static_cast<int>(leaderboardData.size())) return;
+    const auto i = static_cast<size_t>(index);
+    row->gameObject()->SetName("LeaderboardUIItem_" + std::to_string(index));
+    row->SetData(&leaderboardData[i], index + 1);
+    if (index < 3)
+        row->SetSpecialRank(i < specialRankIcon.size() ? specialRankIcon[i] : nullptr,
+                            i < specialRankColor.size() ? specialRankColor[i] : colorNormal);
+    else
+        row->SetSpecialRank(nullptr, colorNormal);
+    if (index == upRow_)
+        row->SetStatus(RankStatusEnum::upRank);
+    else if (index >= downFirst_ && index < downEnd_)
+        row->SetStatus(RankStatusEnum::downRank);
+    if (index == userRow_) row->SetIsUser();
+}
+
+LeaderboardUIItem* PopupLeaderboard::RowFor(int index) const {
+    RecycledList* rows = recycler.get();
+    GameObject* go = rows ? rows->RowAt(index) : nullptr;
+    return go ? go->GetComponent<LeaderboardUIItem>() : nullptr;
 }
 
 float PopupLeaderboard::SnapPosition(int index, bool withRowOffset) {
     ScrollRect* view = scroll.get();
     RectTransform* list = view ? view->content.get() : nullptr;
-    LeaderboardUIItem* row = index >= 0 && index < static_cast<int>(listUIItem.size())
-                                 ? listUIItem[static_cast<size_t>(index)].get()
-                                 : nullptr;
-    if (!list || !row) return list ? list->anchoredPosition.y : 0.f;
-    LayoutRebuilder::ForceRebuildLayoutImmediate(list);
+    RecycledList* rows = recycler.get();
+    if (!list || !rows || index < 0 || index >= rows->count())
+        return list ? list->anchoredPosition.y : 0.f;
     RectTransform* space = view->rectTransform();
     const float a = space->InverseTransformPoint(list->WorldPosition()).y;
-    const float b = space->InverseTransformPoint(row->rectTransform()->WorldPosition()).y;
-    const float h = row->rectTransform()->rect().y;
+    const float b =
+        space->InverseTransformPoint(list->TransformPoint(rows->EntryLocalPivot(index))).y;
+    // The row's rect relative to its pivot: for a centred pivot, minus half its height.
+    const float h = -rows->rowPivotY * rows->rowHeight;
     return a - b + (withRowOffset ? 2 * h : 0.f);
 }
 
@@ -137,6 +146,7 @@ void PopupLeaderboard::QuickSnapToFirstIndex() {
     RectTransform* list = view ? view->content.get() : nullptr;
     if (!list) return;
     list->anchoredPosition.y = SnapPosition(0, false);
+    if (RecycledList* rows = recycler.get()) rows->Refresh();
 }
 
 void PopupLeaderboard::ScrollSnapTo(int index) {
@@ -144,7 +154,12 @@ void PopupLeaderboard::ScrollSnapTo(int index) {
     RectTransform* list = view ? view->content.get() : nullptr;
     if (!list) return;
     index = ScrollTarget(index, static_cast<int>(leaderboardData.size()));
-    DOAnchorPosY(list, SnapPosition(index, true), kScrollTime).SetDelay(kScrollDelay);
+    // The rows follow the tween in the frame it moves them (tweens run after the updates).
+    DOAnchorPosY(list, SnapPosition(index, true), kScrollTime)
+        .SetDelay(kScrollDelay)
+        .OnUpdate([rows = recycler] {
+            if (RecycledList* r = rows.get()) r->Refresh();
+        });
 }
 
 void PopupLeaderboard::CachedLastShownRank() {

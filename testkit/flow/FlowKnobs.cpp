@@ -1,6 +1,8 @@
 #include "testkit/flow/FlowKnobs.h"
 
 #include "testkit/flow/BenchKnobs.h"
+#include "testkit/flow/ListOpenBench.h"
+#include "testkit/flow/ScaleKnobs.h"
 
 void FlowKnobs::RegisterAll() {
     LessonKnobs::Register();
@@ -8,4 +10,6 @@ void FlowKnobs::RegisterAll() {
     ShellKnobs::Register();
     ServiceKnobs::Register();
     BenchKnobs::Register();
+    ScaleKnobs::Register();
+    ListOpenBench::Register();
 }

@@ -11,6 +11,7 @@
 #include "content/GlobalState.h"
 #include "content/VideoAsset.h"
 #include "framework/Palette.h"
+#include "framework/RecycledList.h"
 #include "framework/ScrollInsetPadding.h"
 #include "framework/UIManager.h"
 #include "lessons/BackgroundMusic.h"
@@ -26,14 +27,12 @@
 #include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
-#include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/VerticalLayoutGroup.h"
 #include "platform/video/VideoPlayer.h"
 
 // The letter-clip screen of "Story": a large picture of the clip in a frame, the arrows at its
@@ -243,14 +242,16 @@ void BuildLevelList(StoryContext& ctx) {
     crt->SetAnchors({0, 1}, {1, 1});
     crt->pivot = {0.5f, 1.f};
     crt->sizeDelta = {0, 0};
-    auto* layout = content->AddComponent<VerticalLayoutGroup>();
-    layout->spacing = 0;
-    layout->paddingTop = 0;  // the snap puts the first level at the top edge
-    layout->paddingBottom = 0;
-    content->AddComponent<ContentSizeFitter>();
-    padding->layout = Ref<VerticalLayoutGroup>(layout);
     scroll->content = Ref<RectTransform>(crt);
     scroll->movementType = MovementType::Elastic;
+    // Items stacked from the top edge (the snap puts the first level there), one item's
+    // height each, made only for those in view.
+    auto* rows = view->AddComponent<RecycledList>();
+    rows->scroll = Ref<ScrollRect>(scroll);
+    rows->rowHeight = kItemHeight;
+    rows->rowPivotY = 1;
+    padding->list = Ref<RecycledList>(rows);
+    popup->recycler = Ref<RecycledList>(rows);
     popup->content = Ref<RectTransform>(crt);
     popup->scroll = Ref<ScrollRect>(scroll);
     popup->itemLevel = MakeLevelItem;

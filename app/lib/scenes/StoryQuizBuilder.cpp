@@ -8,6 +8,7 @@
 #include "content/ContentPack.h"
 #include "framework/Master.h"
 #include "framework/Palette.h"
+#include "framework/RecycledList.h"
 #include "framework/UIManager.h"
 #include "lessons/PopupFailed.h"
 #include "lessons/VideoManager.h"
@@ -15,7 +16,6 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
-#include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectMask2D.h"
@@ -23,7 +23,6 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Texture.h"
-#include "platform/ui/VerticalLayoutGroup.h"
 #include "platform/video/VideoPlayer.h"
 #include "quiz/ButtonEffect.h"
 #include "quiz/LeaderboardUIItem.h"
@@ -456,10 +455,14 @@ void QuizLayout::BuildLeaderboard() {
     listRt->anchorMax = {0.5f, anchorY};
     listRt->pivot = {0.5f, 1};
     listRt->sizeDelta = {860, kRow};
-    list->AddComponent<VerticalLayoutGroup>();
-    list->AddComponent<ContentSizeFitter>();
     scroll->content = Ref<RectTransform>(listRt);
     scroll->horizontal = false;
+    // Rows stacked from the top edge, made only for those in view.
+    auto* rows = viewport->AddComponent<RecycledList>();
+    rows->scroll = Ref<ScrollRect>(scroll);
+    rows->rowHeight = kRow;
+    rows->rowPivotY = 0.5f;
+    popup->recycler = Ref<RecycledList>(rows);
     popup->scroll = Ref<ScrollRect>(scroll);
     popup->content = Ref<GameObject>(list);
 
