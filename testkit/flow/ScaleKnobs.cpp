@@ -7,6 +7,11 @@
 //   added level plays without the network; its two ad placeholders stay where they are.
 //   Rivals past the pack's own are numbered copies of its names, with fewer medals each.
 //   `scale: {}` or `scale: off` goes back to the pack as it is.
+// scrollTo: {path: PopupLevel/scroll, y: 0}
+//   Puts a scroll view at a vertical position (1 the top, 0 the end) at rest, then runs a
+//   frame: the far end of a long list without a thousand drags.
+// assertAbsent: LevelItem_0
+//   No object matches the path (in a long list, the entry has no row while out of view).
 #include "testkit/flow/ScaleKnobs.h"
 
 #include <unistd.h>
@@ -18,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/GameObject.h"
+#include "platform/ui/ScrollRect.h"
 #include "testkit/FlowRunner.h"
 
 namespace fs = std::filesystem;
@@ -133,8 +140,32 @@ std::string ScaleKnob(FlowRunner& runner, const YAML::Node& v) {
     return "";
 }
 
+std::string ScrollTo(FlowRunner& runner, const YAML::Node& v) {
+    if (!v.IsMap() || !v["path"] || !v["y"]) return "scrollTo takes {path, y: 0..1}";
+    std::string err;
+    GameObject* go = runner.FindOne(v["path"].as<std::string>(), &err);
+    if (!go) return err;
+    auto* scroll = go->GetComponent<ScrollRect>();
+    if (!scroll) return "'" + v["path"].as<std::string>() + "' is not a scroll view";
+    const float y = v["y"].as<float>();
+    if (!(y >= 0 && y <= 1)) return "y is between 0 (the end) and 1 (the top)";
+    scroll->SetVerticalNormalizedPosition(y);
+    scroll->StopMovement();
+    runner.StepFrames(1);
+    return "";
+}
+
+std::string AssertAbsent(FlowRunner& runner, const YAML::Node& v) {
+    const std::string path = v.IsScalar() ? v.Scalar() : std::string();
+    if (path.empty()) return "assertAbsent takes a path";
+    const size_t n = runner.FindAll(path).size();
+    return n == 0 ? "" : std::to_string(n) + " object(s) match '" + path + "'";
+}
+
 }  // namespace
 
 void ScaleKnobs::Register() {
     FlowRunner::RegisterKnob("scale", ScaleKnob);
+    FlowRunner::RegisterStep("scrollTo", ScrollTo);
+    FlowRunner::RegisterStep("assertAbsent", AssertAbsent);
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/RecycledList.h"
 #include "framework/UIManager.h"
 #include "lessons/ClipPlayer.h"
 #include "lessons/LevelItem.h"
@@ -41,20 +42,35 @@ class PopupLevelTest : public StoryFixture {
 };
 
 // Opened in its first tenth of a second, before the list is handed over: it takes the list
-// from the global state and lays out one item per clip and a hidden slot per placeholder.
-TEST_F(PopupLevelTest, EarlyOpeningBuildsItemsAndHiddenSlotsInContentOrder) {
+// from the global state; the hidden slots of the placeholders take no place, and the items in
+// view show the clips in content order from the top of the list's view down.
+TEST_F(PopupLevelTest, EarlyOpeningShowsTheClipsInContentOrderAndHidesTheSlots) {
     ASSERT_NE(Popup(), nullptr);
     EXPECT_EQ(Popup()->videoAsset, nullptr);
     Open();
+    RecycledList* list = Popup()->recycler.get();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->count(), 26);
+    ASSERT_EQ(Popup()->levelNativeAds.size(), 2u);
+    for (auto& slot : Popup()->levelNativeAds) EXPECT_FALSE(slot->gameObject()->activeSelf());
     const auto names = ContentNames();
-    ASSERT_EQ(names.size(), 28u);
-    EXPECT_EQ(names[0], "LevelItem_0");
-    EXPECT_EQ(names[4], "LevelItem_4");
-    EXPECT_EQ(names[5], "LevelNativeAds_0 (hidden)");
-    EXPECT_EQ(names[6], "LevelItem_5");
-    EXPECT_EQ(names[16], "LevelNativeAds_1 (hidden)");
-    EXPECT_EQ(names[27], "LevelItem_25");
+    EXPECT_EQ(names[0], "LevelNativeAds_0 (hidden)");
+    EXPECT_EQ(names[1], "LevelNativeAds_1 (hidden)");
+    // Only the items in view and a margin exist.
+    EXPECT_LT(Popup()->levelItemsList.size(), 10u);
+    float above = 1e9f;
+    for (int i = 0; i < 7; ++i) {
+        LevelItem* item = Popup()->ItemFor(i);
+        ASSERT_NE(item, nullptr) << i;
+        EXPECT_EQ(item->gameObject()->name(), "LevelItem_" + std::to_string(i));
+        const float y = item->rectTransform()->WorldRect().yMax();
+        EXPECT_LT(y, above) << i;  // below the clip before it, with no gap for a slot
+        above = y;
+    }
+    EXPECT_NEAR(Popup()->ItemFor(4)->rectTransform()->WorldRect().y,
+                Popup()->ItemFor(5)->rectTransform()->WorldRect().yMax(), 0.01f);
     for (auto& item : Popup()->levelItemsList) {
+        if (!item->gameObject()->activeSelf()) continue;
         EXPECT_FALSE(item->objLock->activeSelf());
         EXPECT_FALSE(item->objAds->activeSelf());
         EXPECT_FALSE(item->objDone->activeSelf());
@@ -62,24 +78,51 @@ TEST_F(PopupLevelTest, EarlyOpeningBuildsItemsAndHiddenSlotsInContentOrder) {
     }
 }
 
-// Later openings reuse the items and scroll back to the first level.
+// Later openings reuse the items, show every record again and scroll back to the first level.
 TEST_F(PopupLevelTest, ReopeningRefreshesTheSameItemsAndSnapsToTheFirst) {
     Open();
     const float snapped = Popup()->content->anchoredPosition.y;
-    LevelItem* first = Popup()->levelItemsList.front().get();
     Popup()->content->anchoredPosition.y = snapped + 3000;
-    first->thumbLevel->sprite = nullptr;
+    Seconds(0.1);
+    const size_t made = Popup()->levelItemsList.size();
+    LevelItem* shown = Popup()->ItemFor(11);
+    ASSERT_NE(shown, nullptr);
+    shown->thumbLevel->sprite = nullptr;
     Close();
     Open();
-    EXPECT_EQ(Popup()->levelItemsList.size(), 26u);
-    EXPECT_EQ(Popup()->levelItemsList.front().get(), first);
-    EXPECT_EQ(ContentNames().size(), 28u);
+    EXPECT_EQ(Popup()->levelItemsList.size(), made);
+    EXPECT_EQ(ContentNames().size(), made + 2);
     EXPECT_FLOAT_EQ(Popup()->content->anchoredPosition.y, snapped);
-    EXPECT_EQ(first->thumbLevel->sprite, first->videoData->coverImage);
+    for (auto& item : Popup()->levelItemsList) {
+        if (item->gameObject()->activeSelf()) {
+            EXPECT_EQ(item->thumbLevel->sprite, item->videoData->coverImage);
+        }
+    }
     // The first item's top sits at the top of the list's view.
     const Rect view = Popup()->scroll->rectTransform()->WorldRect();
-    const Rect item = first->rectTransform()->WorldRect();
-    EXPECT_NEAR(item.yMax(), view.yMax(), 2.0f);
+    LevelItem* first = Popup()->ItemFor(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_NEAR(first->rectTransform()->WorldRect().yMax(), view.yMax(), 2.0f);
+}
+
+// Scrolled to its end, the list shows the last clips on the items that showed the first ones,
+// and a press there plays the clip it shows.
+TEST_F(PopupLevelTest, AtTheEndTheReusedItemsPlayTheClipsTheyShow) {
+    vm->PlayVideoLevel(0);
+    Seconds(0.5);
+    vm->ShowListLevelPopup();
+    Seconds(0.4);
+    Popup()->scroll->SetVerticalNormalizedPosition(0);
+    Seconds(0.1);
+    EXPECT_EQ(Popup()->ItemFor(0), nullptr);
+    LevelItem* last = Popup()->ItemFor(25);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->gameObject()->name(), "LevelItem_25");
+    const Rect view = Popup()->scroll->rectTransform()->WorldRect();
+    EXPECT_GE(last->rectTransform()->WorldRect().y, view.y - 1);
+    Popup()->ItemFor(24)->OnItemClick();
+    Seconds(0.5);
+    EXPECT_EQ(vm->NowPlay, 24);
 }
 
 TEST_F(PopupLevelTest, ChoosingALevelPlaysItAndClosingLeavesTheClipPaused) {
@@ -88,7 +131,7 @@ TEST_F(PopupLevelTest, ChoosingALevelPlaysItAndClosingLeavesTheClipPaused) {
     vm->ShowListLevelPopup();
     EXPECT_TRUE(player().isPaused());
     Seconds(0.4);
-    Popup()->levelItemsList[2]->OnItemClick();
+    Popup()->ItemFor(2)->OnItemClick();
     Seconds(0.5);
     EXPECT_EQ(vm->NowPlay, 2);
     EXPECT_TRUE(player().isPlaying());
@@ -112,7 +155,7 @@ TEST_F(PopupLevelTest, ClosedEventFollowsTheCloseButtonOnly) {
     contract->ShowLevelList();
     Seconds(0.4);
     EXPECT_EQ(Popup()->canvasGroup->alpha, 1.f);
-    Popup()->levelItemsList[2]->OnItemClick();
+    Popup()->ItemFor(2)->OnItemClick();
     Seconds(0.5);
     EXPECT_EQ(closed, 0);
     contract->ShowLevelList();

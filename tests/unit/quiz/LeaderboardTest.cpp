@@ -3,10 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "framework/RecycledList.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "quiz/LeaderboardUIItem.h"
 #include "quiz/PopupLeaderboard.h"
@@ -37,14 +39,27 @@ const Color kTop[] = {Color(1, 0.8f, 0.2f), Color(0.8f, 0.8f, 0.8f), Color(0.9f,
 
 class LeaderboardTest : public DataFixture {
   protected:
-    void Open(int medals) {
+    void Open(int medals, std::vector<int> rivals = {100, 60, 33, 26, 20}) {
         SetQuestions({0});
-        SetMedals({100, 60, 33, 26, 20});
+        SetMedals(std::move(rivals));
         Boot();
         User()->DataSave()->medal = medals;
         GameObject* root = GameObject::Create("PopupLeaderboard");
         popup = root->AddComponent<PopupLeaderboard>();
-        GameObject* list = GameObject::Create("content", root);
+        // A view six rows high: every row of these short lists is in view.
+        GameObject* view = GameObject::Create("scroll", root);
+        view->rectTransform()->sizeDelta = {880, 6 * 170};
+        auto* scroll = view->AddComponent<ScrollRect>();
+        GameObject* list = GameObject::Create("content", view);
+        RectTransform* listRt = list->rectTransform();
+        listRt->SetAnchors({0.5f, 1}, {0.5f, 1});
+        listRt->pivot = {0.5f, 1};
+        scroll->content = Ref<RectTransform>(listRt);
+        auto* rows = view->AddComponent<RecycledList>();
+        rows->scroll = Ref<ScrollRect>(scroll);
+        rows->rowHeight = 170;
+        popup->scroll = Ref<ScrollRect>(scroll);
+        popup->recycler = Ref<RecycledList>(rows);
         popup->cellItem = Ref<LeaderboardUIItem>(MakeRow(list));
         popup->copyCellItem = MakeRow;
         popup->colorNormal = kNormal;
@@ -56,13 +71,18 @@ class LeaderboardTest : public DataFixture {
         }
         popup->CachedLastShownRank();
     }
-    LeaderboardUIItem* Row(size_t i) { return popup->listUIItem.at(i).get(); }
+    // The row showing entry i.
+    LeaderboardUIItem* Row(size_t i) {
+        LeaderboardUIItem* row = popup->RowFor(static_cast<int>(i));
+        EXPECT_NE(row, nullptr) << "no row shows entry " << i;
+        return row;
+    }
     static bool On(const Ref<GameObject>& go) { return go->activeSelf(); }
     // "^" up, "v" down, "-" neither, "*" the user's highlight, per row.
     std::string Marks() {
         std::string s;
-        for (auto& ref : popup->listUIItem) {
-            LeaderboardUIItem* r = ref.get();
+        for (size_t i = 0; i < popup->leaderboardData.size(); ++i) {
+            LeaderboardUIItem* r = Row(i);
             s += On(r->goUpRank) ? '^' : On(r->goDownRank) ? 'v' : '-';
             if (On(r->goHighlight)) s += '*';
         }
@@ -128,4 +148,31 @@ TEST_F(LeaderboardTest, OpenedWhileTheFirstHideRunsItShowsNoArrow) {
     popup->LoadLeaderboard();
     EXPECT_EQ(Marks().find('^'), std::string::npos) << Marks();
     EXPECT_NE(Marks().find('*'), std::string::npos) << Marks();
+}
+
+// A long board makes rows only for the view, opens at the top and scrolls to the user at the
+// end, where the rows show the last places with their numbers.
+TEST_F(LeaderboardTest, ALongBoardShowsOnlyTheRowsInViewAndScrollsToTheUser) {
+    std::vector<int> rivals;
+    for (int i = 0; i < 3000; ++i) rivals.push_back(3000 - i);
+    Open(0, rivals);
+    popup->LoadLeaderboard();
+    ASSERT_EQ(popup->leaderboardData.size(), 3001u);
+    // Six rows in view, a seventh cut by the edges, two more beyond each edge.
+    EXPECT_LE(popup->listUIItem.size(), 11u);
+    EXPECT_EQ(Row(0)->txtName->text, "R0");
+    EXPECT_EQ(Row(0)->imgBg->color, kTop[0]);
+    EXPECT_EQ(popup->RowFor(3000), nullptr);
+
+    popup->ScrollSnapTo(3000);
+    for (int i = 0; i < 70; ++i) engine->Step();
+    EXPECT_EQ(popup->RowFor(0), nullptr);
+    EXPECT_EQ(Row(3000)->txtName->text, "You");
+    EXPECT_EQ(Row(3000)->txtRankIndex->text, "3001");
+    EXPECT_TRUE(Row(3000)->goHighlight->activeSelf());
+    EXPECT_EQ(Row(2999)->txtName->text, "R2999");
+    EXPECT_EQ(Row(2999)->txtRankIndex->text, "3000");
+    EXPECT_EQ(Row(2999)->imgBg->color, kNormal);  // a reused row of the top three, recoloured
+    EXPECT_FALSE(Row(2999)->imgSpecialRank->gameObject()->activeSelf());
+    EXPECT_LE(popup->listUIItem.size(), 11u);
 }
