@@ -4,7 +4,8 @@
 //   own cost; then a touch on `tap` and frames until `until` is shown. Reports the CPU of
 //   those frames above that many baseline frames ("open_cpu_us"), the costliest of them above
 //   the baseline ("open_peak_us", the frame that builds the list), and under callgrind the
-//   instructions of exactly those frames (dumped under the label). Measured, never asserted.
+//   instructions of exactly those frames (dumped under the label; the baseline frames under
+//   the label with "_before"). Measured, never asserted.
 #include "testkit/flow/ListOpenBench.h"
 
 #include <algorithm>
@@ -73,16 +74,22 @@ std::string BenchOpen(FlowRunner& runner, const YAML::Node& v) {
     if (!target) return err;
     if (Shown(runner, until)) return "'" + until + "' is shown before the tap";
 
-    std::vector<double> before;
-    for (int i = 0; i < baseline; ++i) before.push_back(TimedStep(runner, false));
-    std::sort(before.begin(), before.end());
-    const double frame = before[before.size() / 2];
-
     const bool callgrind = UnderCallgrind();
 #ifdef GLYPHIE_CALLGRIND
     if (callgrind) {
         CALLGRIND_START_INSTRUMENTATION;
-        CALLGRIND_TOGGLE_COLLECT;  // off until the first measured frame
+        CALLGRIND_TOGGLE_COLLECT;  // off but for the measured frames
+        CALLGRIND_ZERO_STATS;
+    }
+#endif
+    std::vector<double> before;
+    for (int i = 0; i < baseline; ++i) before.push_back(TimedStep(runner, callgrind));
+    std::sort(before.begin(), before.end());
+    const double frame = before[before.size() / 2];
+#ifdef GLYPHIE_CALLGRIND
+    if (callgrind) {
+        const std::string base = label + "_before";
+        CALLGRIND_DUMP_STATS_AT(base.c_str());
         CALLGRIND_ZERO_STATS;
     }
 #endif
@@ -117,6 +124,7 @@ std::string BenchOpen(FlowRunner& runner, const YAML::Node& v) {
         {"kind", "open"},
         {"label", label},
         {"frames", open.size()},
+        {"baseline_frames", baseline},
         {"callgrind", callgrind},
         {"frame_cpu_us", frame * 1e6},
         {"open_cpu_us", std::max(0.0, total - frame * static_cast<double>(open.size())) * 1e6},
