@@ -55,8 +55,8 @@ void PopupLeaderboard::OnShow() {
 void PopupLeaderboard::LoadLeaderboard() {
     DataUser* user = DataUser::Current();
     const LeaderboardAsset* rivals = Rivals();
-    const std::vector<LeaderboardItem> authored =
-        rivals ? rivals->dataList : std::vector<LeaderboardItem>{};
+    static const std::vector<LeaderboardItem> kNone;
+    const std::vector<LeaderboardItem>& authored = rivals ? rivals->dataList : kNone;
     const int rank = UserRank();
 
     playerRankData = LeaderboardItem{};
@@ -64,11 +64,14 @@ void PopupLeaderboard::LoadLeaderboard() {
     playerRankData.medal = user && user->DataSave() ? user->DataSave()->medal : 0;
     playerRankData.Name = kUserName;
 
-    leaderboardData = authored;
-    const size_t at =
-        std::clamp<size_t>(static_cast<size_t>(std::max(rank - 1, 0)), 0, leaderboardData.size());
-    leaderboardData.insert(leaderboardData.begin() + static_cast<std::ptrdiff_t>(at),
-                           playerRankData);
+    // The authored entries with the user's at its place, copied once (a board may be long).
+    const auto at = static_cast<std::ptrdiff_t>(
+        std::clamp<size_t>(static_cast<size_t>(std::max(rank - 1, 0)), 0, authored.size()));
+    leaderboardData.clear();
+    leaderboardData.reserve(authored.size() + 1);
+    leaderboardData.insert(leaderboardData.end(), authored.begin(), authored.begin() + at);
+    leaderboardData.push_back(playerRankData);
+    leaderboardData.insert(leaderboardData.end(), authored.begin() + at, authored.end());
 
     const int newRank = UserRank();
     userRow_ = newRank - 1;

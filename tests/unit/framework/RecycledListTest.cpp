@@ -190,3 +190,17 @@ TEST_F(RecycledListTest, EntriesPlacedByTheOwnerGetNoRowAndKeepTheirPlace) {
     EXPECT_FLOAT_EQ(list->EntryPosition(3), -(20 + 3 * 110) - 50);
     EXPECT_FLOAT_EQ(list->RowAt(4)->rectTransform()->anchoredPosition.y, list->EntryPosition(4));
 }
+
+// A bottom padding (the room kept clear of an ad) lengthens the scroll range: at the end, the
+// last row stands that far above the view's bottom edge.
+TEST_F(RecycledListTest, BottomPaddingLiftsTheLastRowAtTheEnd) {
+    list->SetCount(100);
+    list->SetPaddingBottom(300);
+    EXPECT_FLOAT_EQ(rt->rect().height, 100 * 100 + 300);
+    scroll->SetVerticalNormalizedPosition(0);
+    Frames(1);
+    const Rect view = scroll->rectTransform()->WorldRect();
+    ASSERT_NE(list->RowAt(99), nullptr);
+    EXPECT_NEAR(list->RowAt(99)->rectTransform()->WorldRect().y, view.y + 300, 0.01f);
+    EXPECT_EQ(Shown(), Range(94, 100));
+}
