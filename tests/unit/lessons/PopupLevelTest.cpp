@@ -125,6 +125,25 @@ TEST_F(PopupLevelTest, AtTheEndTheReusedItemsPlayTheClipsTheyShow) {
     EXPECT_EQ(vm->NowPlay, 24);
 }
 
+// A slot that has shown an ad takes its place again at the next opening, between the clips
+// around its placeholder; the items below it move down by one place.
+TEST_F(PopupLevelTest, ASlotThatHadAnAdTakesItsPlaceAgain) {
+    Open();
+    RecycledList* list = Popup()->recycler.get();
+    LevelNativeAds* slot = Popup()->levelNativeAds[0].get();
+    slot->SetActive(true);
+    Close();
+    Open();
+    EXPECT_TRUE(slot->gameObject()->activeSelf());
+    EXPECT_EQ(list->count(), 27);
+    EXPECT_FLOAT_EQ(slot->rectTransform()->anchoredPosition.y, list->EntryPosition(5));
+    EXPECT_FLOAT_EQ(Popup()->ItemFor(4)->rectTransform()->anchoredPosition.y,
+                    list->EntryPosition(4));
+    EXPECT_FLOAT_EQ(Popup()->ItemFor(5)->rectTransform()->anchoredPosition.y,
+                    list->EntryPosition(6));
+    EXPECT_EQ(list->RowAt(5), nullptr);  // the slot's place holds no item
+}
+
 TEST_F(PopupLevelTest, ChoosingALevelPlaysItAndClosingLeavesTheClipPaused) {
     vm->PlayVideoLevel(0);
     Seconds(0.5);
