@@ -51,8 +51,6 @@ class RecycledList : public Component {
     // A new count: the content's height, and every row bound again (the data has changed).
     void SetCount(int count);
     int count() const { return count_; }
-    // Every row bound again at the next Refresh, the entries kept.
-    void MarkChanged() { changed_ = true; }
     void SetPaddingBottom(float padding);
     // Binds rows to the entries now in view, when the view has moved or the data changed.
     void Refresh();
@@ -65,7 +63,6 @@ class RecycledList : public Component {
     Vector2 EntryLocalPivot(int index) const;
     // Rows made so far, in use or spare.
     size_t rowsMade() const { return bound_.size() + spare_.size(); }
-    Window window() const { return window_; }
 
     void Update() override { Refresh(); }
 
@@ -85,6 +82,7 @@ class RecycledList : public Component {
     Window window_{-1, -1};
     int count_ = 0;
     bool changed_ = true;
-    // The view as last bound: the content's position and the view's extent in its space.
+    // The view's edges when last looked at, below the content's top edge: a frame in which
+    // nothing moved costs no more than finding them.
     float lastTop_ = 0, lastBottom_ = 0;
 };
