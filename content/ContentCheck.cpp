@@ -57,6 +57,14 @@ void CheckFiles(const ContentPack& pack) {
                                 "\" is not a relative path inside the pack (no leading \"/\", "
                                 "no \"..\", \"/\" as separator)");
         auto it = pack.media.find(ref.path);
+        // A font and its licence need not be listed: their size is all "media" could say.
+        const bool optional = ref.kind == "font" || ref.kind == "text";
+        if (it == pack.media.end() && optional) {
+            std::error_code ec;
+            if (!std::filesystem::is_regular_file(pack.PathOf(ref.path), ec))
+                Fail(ref.field, "file " + ref.path + " is missing");
+            continue;
+        }
         if (it == pack.media.end()) Fail(ref.field, "file " + ref.path + " is not listed in media");
         if (it->second.kind != ref.kind)
             Fail(ref.field, "file " + ref.path + " is a " + it->second.kind + ", a " + ref.kind +
@@ -196,6 +204,7 @@ void CheckLists(const ContentPack& pack) {
             Fail(at + ".videoIndex", std::to_string(pack.letters[i].videoIndex) +
                                          " names no lesson of videoAsset.dataList");
         if (!pack.letters[i].drawingPage) Fail(at + ".drawingPage", "must name a picture");
+        if (pack.letters[i].letter.empty()) Fail(at + ".letter", "is empty");
     }
 }
 

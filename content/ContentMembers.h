@@ -22,6 +22,7 @@ inline constexpr const char* kNotificationConfig = "notificationConfig";
 inline constexpr const char* kNotificationContents = "notificationContents";
 inline constexpr const char* kNotificationIcons = "notificationIcons";
 inline constexpr const char* kLetters = "letters";
+inline constexpr const char* kFonts = "fonts";  // optional
 
 // An entry of "media" or of "server"."files".
 inline constexpr const char* kKind = "kind";
@@ -87,4 +88,15 @@ inline constexpr const char* kLetter = "letter";
 inline constexpr const char* kWord = "word";
 inline constexpr const char* kColor = "color";
 inline constexpr const char* kDrawingPage = "drawingPage";
+// Optional; without them a letter takes its lesson's SoundClip and coverImage.
+inline constexpr const char* kNameSound = "nameSound";
+inline constexpr const char* kPhonicSound = "phonicSound";
+inline constexpr const char* kWordSound = "wordSound";
+inline constexpr const char* kWordPicture = "wordPicture";
+
+// "fonts": the reader's font for every text the child sees, its bold face (optional) and the
+// font's licence, which ships beside it.
+inline constexpr const char* kReader = "reader";
+inline constexpr const char* kReaderBold = "readerBold";
+inline constexpr const char* kLicence = "licence";
 }  // namespace ContentMembers

@@ -101,9 +101,19 @@ MediaInfo ToMedia(const Json& v, const std::string& where) {
     MediaInfo m;
     if (!v.is_object()) Fail(where, "must be an object");
     m.kind = String(v, where, M::kKind);
-    if (m.kind != "picture" && m.kind != "sound" && m.kind != "video")
+    if (m.kind != "picture" && m.kind != "sound" && m.kind != "video" && m.kind != "font" &&
+        m.kind != "text")
         Fail(Join(where, M::kKind),
-             "must be \"picture\", \"sound\" or \"video\", not \"" + m.kind + "\"");
+             "must be \"picture\", \"sound\", \"video\", \"font\" or \"text\", not \"" + m.kind +
+                 "\"");
+    // Fonts and texts are known by their size alone.
+    if (m.kind == "font" || m.kind == "text") {
+        const Json& size = Member(v, where, M::kBytes);
+        if (!size.is_number_integer() || (!size.is_number_unsigned() && size.get<long long>() < 0))
+            Fail(Join(where, M::kBytes), "must be a whole number of bytes");
+        m.bytes = size.get<long long>();
+        return m;
+    }
     const Json& bytes = Member(v, where, M::kBytes);
     if (!bytes.is_number_integer() || (!bytes.is_number_unsigned() && bytes.get<long long>() < 0))
         Fail(Join(where, M::kBytes), "must be a whole number of bytes");
@@ -167,6 +177,7 @@ class Reader {
         ReadLists(root);
         ReadNotifications(root);
         ReadLetters(root);
+        ReadFonts(root);
     }
 
   private:
@@ -344,13 +355,51 @@ class Reader {
             l.color = ToColor(Member(list[i], at, M::kColor), Join(at, M::kColor));
             l.drawingPage =
                 Picture(Member(list[i], at, M::kDrawingPage), Join(at, M::kDrawingPage));
+            // Packs made before the letters had recordings of their own: the lesson's.
+            const VideoData* lesson =
+                l.videoIndex >= 0 ? pack_.videoAsset->GetData(l.videoIndex) : nullptr;
+            auto sound = [&](const char* member) {
+                std::shared_ptr<AudioClip> clip;
+                if (list[i].contains(member)) clip = Sound(list[i][member], Join(at, member));
+                return clip || !lesson ? clip : lesson->SoundClip;
+            };
+            l.nameSound = sound(M::kNameSound);
+            l.phonicSound = sound(M::kPhonicSound);
+            l.wordSound = sound(M::kWordSound);
+            if (list[i].contains(M::kWordPicture))
+                l.wordPicture = Picture(list[i][M::kWordPicture], Join(at, M::kWordPicture));
+            if (!l.wordPicture && lesson) l.wordPicture = lesson->coverImage;
             pack_.letters.push_back(std::move(l));
         }
+    }
+
+    // Optional as a whole; when given, the reader font and its licence are required.
+    void ReadFonts(const Json& root) {
+        if (!root.contains(M::kFonts)) return;
+        const Json& fonts = Object(root, "", M::kFonts);
+        auto file = [&](const char* member, const char* kind) {
+            std::string rel = File(Member(fonts, M::kFonts, member), Join(M::kFonts, member), kind);
+            if (rel.empty()) Fail(Join(M::kFonts, member), "must name a file");
+            return pack_.PathOf(rel);
+        };
+        pack_.fonts.reader = file(M::kReader, "font");
+        if (fonts.contains(M::kReaderBold)) pack_.fonts.readerBold = file(M::kReaderBold, "font");
+        pack_.fonts.licence = file(M::kLicence, "text");
     }
 
     ContentPack& pack_;
 };
 }  // namespace
+
+const LetterData* ContentPack::LetterOf(int videoIndex) const {
+    for (const LetterData& l : letters)
+        if (l.videoIndex == videoIndex) return &l;
+    return nullptr;
+}
+
+std::string ContentPack::ReaderFont() const {
+    return fonts.readerBold.empty() ? fonts.reader : fonts.readerBold;
+}
 
 std::string ContentPack::PathOf(const std::string& relative) const {
     if (assetsDir.empty()) return relative;

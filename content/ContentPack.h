@@ -26,7 +26,7 @@ class ContentPack {
     struct FileRef {
         std::string field;  // "videoAsset.dataList[2].coverImage"
         std::string path;   // relative to the pack's folder
-        std::string kind;   // "picture", "sound" or "video"
+        std::string kind;   // "picture", "sound", "video", "font" or "text"
     };
     struct TextAnim {
         std::vector<std::string> _contents;
@@ -40,6 +40,12 @@ class ContentPack {
         std::vector<std::shared_ptr<Sprite>> specialRankIcon;
         std::vector<Color> specialRankColor;
         Color colorNormal;
+    };
+    // Full paths; empty when the pack names none (the renderer then keeps its own font).
+    struct Fonts {
+        std::string reader;
+        std::string readerBold;  // may be empty when `reader` is set
+        std::string licence;
     };
     struct Server {
         std::string folder;
@@ -56,6 +62,12 @@ class ContentPack {
     // The same from text (tests); `assetsDir` resolves the paths.
     static std::shared_ptr<ContentPack> Parse(const std::string& text, const std::string& assetsDir,
                                               std::string* error);
+
+    // The letter of a lesson, or null.
+    const LetterData* LetterOf(int videoIndex) const;
+    // The face the child reads every text in: the bold reader font, else the regular one;
+    // empty when the pack ships none.
+    std::string ReaderFont() const;
 
     // Full path of a pack-relative path.
     std::string PathOf(const std::string& relative) const;
@@ -75,6 +87,7 @@ class ContentPack {
     std::vector<std::string> notificationContents;
     std::map<std::string, std::shared_ptr<Sprite>> notificationIcons;
     std::vector<LetterData> letters;
+    Fonts fonts;
     std::map<std::string, MediaInfo> media;
     Server server;
 

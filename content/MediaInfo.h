@@ -4,7 +4,7 @@
 
 // What the pack says about one of its files.
 struct MediaInfo {
-    std::string kind;  // "picture", "sound" or "video"
+    std::string kind;  // "picture", "sound", "video", "font" or "text"
     long long bytes = 0;
     int width = 0, height = 0;         // picture, video
     double length = 0;                 // seconds: sound, video

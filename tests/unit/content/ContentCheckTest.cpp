@@ -174,6 +174,33 @@ TEST(ContentPackTest, BrokenPacksAreRefusedWithOneMessageNamingTheMember) {
          "audioAsset.audioDataSet: has no sound for CountDown"},
         {"bad colour", [](J& j) { j["popupLeaderboard"]["colorNormal"] = "white"; },
          "popupLeaderboard.colorNormal: must be a colour"},
+        {"letter recording not on disk",
+         [](J& j) {
+             j["letters"][1]["wordSound"] = "sounds/words/word_b.wav";
+             j["media"]["sounds/words/word_b.wav"] = {{"kind", "sound"},
+                                                      {"bytes", 10},
+                                                      {"length", 0.5},
+                                                      {"sampleRate", 22050},
+                                                      {"channels", 1}};
+         },
+         "letters[1].wordSound: file sounds/words/word_b.wav is missing"},
+        {"word picture not in media",
+         [](J& j) { j["letters"][1]["wordPicture"] = "pictures/word_b.png"; },
+         "letters[1].wordPicture: file pictures/word_b.png is not listed in media"},
+        {"phonic sound that is a picture",
+         [](J& j) { j["letters"][2]["phonicSound"] = "pictures/letter_c.png"; },
+         "letters[2].phonicSound: file pictures/letter_c.png is a picture"},
+        {"reader font not on disk", [](J& j) { j["fonts"]["reader"] = "fonts/Nope-Regular.ttf"; },
+         "fonts.reader: file fonts/Nope-Regular.ttf is missing"},
+        {"licence not on disk", [](J& j) { j["fonts"]["licence"] = "fonts/NOPE.txt"; },
+         "fonts.licence: file fonts/NOPE.txt is missing"},
+        {"fonts without the licence", [](J& j) { j["fonts"].erase("licence"); },
+         "fonts.licence: missing"},
+        {"font listed with another size",
+         [](J& j) {
+             j["media"]["fonts/Andika-Bold.ttf"] = {{"kind", "font"}, {"bytes", 3}};
+         },
+         "fonts.readerBold: file fonts/Andika-Bold.ttf has"},
         {"unknown icon",
          [](J& j) { j["notificationConfig"]["dataList"][0]["smallIconName"] = "x"; },
          "notificationConfig.dataList[0].smallIconName"},
@@ -192,4 +219,45 @@ TEST(ContentPackTest, BrokenPacksAreRefusedWithOneMessageNamingTheMember) {
             << c.what << ": got \"" << message << "\"";
         EXPECT_EQ(message.rfind("content.json: ", 0), 0u) << c.what;
     }
+}
+
+// A pack made before the letters had recordings and fonts of their own still plays: each letter
+// takes its lesson's sound and picture, and the renderer keeps its own font.
+TEST(ContentPackTest, OlderPacksFallBackToTheLessonsSoundAndPicture) {
+    auto j = RealJson();
+    j.erase("fonts");
+    for (auto& letter : j["letters"])
+        for (const char* member : {"nameSound", "phonicSound", "wordSound", "wordPicture"})
+            letter.erase(member);
+    std::string error;
+    auto pack = ContentPack::Parse(j.dump(), kAssets, &error);
+    ASSERT_TRUE(pack) << error;
+    EXPECT_EQ(ContentCheck::Check(*pack), "");
+    EXPECT_EQ(pack->ReaderFont(), "");
+    const LetterData* b = pack->LetterOf(1);
+    ASSERT_NE(b, nullptr);
+    const VideoData* lesson = pack->videoAsset->GetData(1);
+    for (const auto& sound : {b->nameSound, b->phonicSound, b->wordSound})
+        EXPECT_EQ(sound, lesson->SoundClip);
+    EXPECT_EQ(b->wordPicture, lesson->coverImage);
+}
+
+TEST(ContentPackTest, TheShippedPackNamesItsReaderFontAndTheLettersOwnFiles) {
+    std::string error;
+    auto pack = ContentCheck::LoadAndCheck(kAssets, &error);
+    ASSERT_TRUE(pack) << error;
+    EXPECT_EQ(pack->fonts.reader, kAssets + "/fonts/Andika-Regular.ttf");
+    EXPECT_EQ(pack->ReaderFont(), kAssets + "/fonts/Andika-Bold.ttf");
+    EXPECT_TRUE(Files::Exists(pack->fonts.licence));
+    for (const LetterData& l : pack->letters) {
+        EXPECT_TRUE(l.nameSound && l.phonicSound && l.wordSound && l.wordPicture) << l.letter;
+        EXPECT_TRUE(Files::Exists(l.wordPicture->path)) << l.letter;
+        EXPECT_GT(l.wordSound->length(), 0.1f) << l.letter;
+    }
+    // Without a bold face the regular one is read.
+    auto j = RealJson();
+    j["fonts"].erase("readerBold");
+    auto regular = ContentPack::Parse(j.dump(), kAssets, &error);
+    ASSERT_TRUE(regular) << error;
+    EXPECT_EQ(regular->ReaderFont(), kAssets + "/fonts/Andika-Regular.ttf");
 }

@@ -96,6 +96,7 @@ const Name kContentMembers[] = {
     {ContentMembers::kNotificationContents, "notificationContents"},
     {ContentMembers::kNotificationIcons, "notificationIcons"},
     {ContentMembers::kLetters, "letters"},
+    {ContentMembers::kFonts, "fonts"},
     {ContentMembers::kKind, "kind"},
     {ContentMembers::kBytes, "bytes"},
     {ContentMembers::kWidth, "width"},
@@ -147,6 +148,13 @@ const Name kContentMembers[] = {
     {ContentMembers::kWord, "word"},
     {ContentMembers::kColor, "color"},
     {ContentMembers::kDrawingPage, "drawingPage"},
+    {ContentMembers::kNameSound, "nameSound"},
+    {ContentMembers::kPhonicSound, "phonicSound"},
+    {ContentMembers::kWordSound, "wordSound"},
+    {ContentMembers::kWordPicture, "wordPicture"},
+    {ContentMembers::kReader, "reader"},
+    {ContentMembers::kReaderBold, "readerBold"},
+    {ContentMembers::kLicence, "licence"},
 };
 
 TEST(StoredNames, EachNameIsSpelledAsStored) {
@@ -222,7 +230,8 @@ TEST_F(StoredNamesTest, FeaturesWriteUnderTheStoredKeys) {
 // The members of content.json are spelled in one place, the pack's reader, and each one it
 // needs is required: a reader that asked for a misspelled member would refuse the shipped pack.
 // So: removing any member of the shipped pack (the first record of each list) makes the reader
-// fail naming it; only "videoItems" is optional, and the reader must still take it.
+// fail naming it; only "videoItems", "fonts", the bold face and a letter's recordings and
+// picture are optional (older packs lack them), and the reader must still take them.
 TEST(StoredNames, TheReaderNeedsEveryMemberOfTheShippedPack) {
     const std::string assets = std::string(GLYPHIE_SOURCE_DIR) + "/assets";
     std::ifstream in(assets + "/content.json");
@@ -250,8 +259,24 @@ TEST(StoredNames, TheReaderNeedsEveryMemberOfTheShippedPack) {
     ASSERT_GT(members.size(), 50u);
     // Labels for authors beside the numbers the app reads.
     const std::set<std::string> unread = {"audioTypeName", "notiTypeName"};
+    const std::set<std::string> optional = {"/fonts",
+                                            "/fonts/readerBold",
+                                            "/letters/0/nameSound",
+                                            "/letters/0/phonicSound",
+                                            "/letters/0/wordSound",
+                                            "/letters/0/wordPicture"};
+    for (const auto& name : optional)
+        EXPECT_TRUE(shipped.contains(nlohmann::ordered_json::json_pointer(name))) << name;
     for (const auto& member : members) {
         if (member.to_string() == "/videoItems") continue;
+        if (optional.count(member.to_string())) {
+            auto without = shipped;
+            without[member.parent_pointer()].erase(member.back());
+            std::string why;
+            EXPECT_TRUE(ContentPack::Parse(without.dump(), assets, &why) != nullptr)
+                << member.to_string() << ": " << why;
+            continue;
+        }
         auto without = shipped;
         without[member.parent_pointer()].erase(member.back());
         std::string why;
