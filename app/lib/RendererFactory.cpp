@@ -1,9 +1,11 @@
 #include "app/lib/RendererFactory.h"
 
 #include "app/lib/App.h"
+#include "content/ContentPack.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/desktop/FontLocator.h"
 #include "platform/desktop/OffscreenRenderer.h"
 #include "platform/desktop/SdlMixerAudioBackend.h"
 #include "platform/desktop/SdlRenderer.h"
@@ -30,6 +32,8 @@ void RendererFactory::Attach(App& app) {
     const AppOptions& o = app.options();
     // Packaged clips are files of the content pack.
     VideoPlayer::SetContentDir(app.contentDir());
+    // Every text the child sees is drawn in the pack's reader font, when it ships one.
+    FontLocator::UsePackFont(app.content().ReaderFont());
     if (o.headless || !Slot()) {
         engine.SetRenderer(
             std::make_unique<OffscreenRenderer>(o.windowWidth, o.windowHeight, app.contentDir()));

@@ -7,6 +7,11 @@
 namespace fs = std::filesystem;
 
 namespace {
+std::string& PackFont() {
+    static std::string path;
+    return path;
+}
+
 std::string FromFontconfig(const char* pattern) {
     std::string found;
     if (!FcInit()) return found;
@@ -30,7 +35,17 @@ std::string FromFontconfig(const char* pattern) {
 }
 }  // namespace
 
+void FontLocator::UsePackFont(std::string path) {
+    PackFont() = std::move(path);
+}
+
 std::string FontLocator::DefaultFont(const std::string& contentDir) {
+    if (std::error_code ec; !PackFont().empty() && fs::is_regular_file(PackFont(), ec))
+        return PackFont();
+    return SystemFont(contentDir);
+}
+
+std::string FontLocator::SystemFont(const std::string& contentDir) {
     // Looked up once a process; fontconfig's state is then released (it is used nowhere else).
     static const std::string system = [] {
         // Where the Debian package puts the very font fontconfig would match: taken straight

@@ -3,7 +3,38 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/Log.h"
+#include "platform/desktop/FontLocator.h"
+
+namespace {
+// The code points of UTF-8 text with the byte range of each; a malformed byte stands alone.
+struct CodePoint {
+    Uint32 ch;
+    size_t begin, end;
+};
+
+std::vector<CodePoint> Decode(const std::string& s) {
+    std::vector<CodePoint> out;
+    for (size_t i = 0; i < s.size();) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        const size_t n = b < 0x80         ? 1
+                         : (b >> 5) == 6  ? 2
+                         : (b >> 4) == 14 ? 3
+                         : (b >> 3) == 30 ? 4
+                                          : 1;
+        Uint32 ch = n == 1 ? b : b & (0x7F >> n);
+        size_t k = 1;
+        for (; k < n && i + k < s.size(); ++k)
+            ch = (ch << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        out.push_back({ch, i, i + k});
+        i += k;
+    }
+    return out;
+}
+}  // namespace
 
 TextCache::TextCache(SDL_Renderer* renderer, std::string fontPath, size_t capacity)
     : renderer_(renderer), fontPath_(std::move(fontPath)), capacity_(capacity) {
@@ -12,11 +43,14 @@ TextCache::TextCache(SDL_Renderer* renderer, std::string fontPath, size_t capaci
         fontPath_.clear();
     }
     if (fontPath_.empty()) Log::Warning("No font found: text labels are not drawn");
+    fallbackPath_ = FontLocator::SystemFont("");
+    if (fallbackPath_ == fontPath_) fallbackPath_.clear();
 }
 
 TextCache::~TextCache() {
     for (auto& [key, e] : lru_) SDL_DestroyTexture(e.texture);
     for (auto& [size, f] : fonts_) TTF_CloseFont(f);
+    for (auto& [size, f] : fallbacks_) TTF_CloseFont(f);
     TTF_Quit();
 }
 
@@ -30,6 +64,72 @@ TTF_Font* TextCache::FontOfSize(int pixelSize) {
     }
     fonts_[pixelSize] = f;
     return f;
+}
+
+TTF_Font* TextCache::FallbackOfSize(int pixelSize) {
+    if (fallbackPath_.empty()) return nullptr;
+    if (auto it = fallbacks_.find(pixelSize); it != fallbacks_.end()) return it->second;
+    TTF_Font* f = TTF_OpenFont(fallbackPath_.c_str(), pixelSize);
+    if (!f) {
+        Log::Error("Font \"" + fallbackPath_ + "\" couldn't be opened: " + TTF_GetError());
+        fallbackPath_.clear();
+        return nullptr;
+    }
+    fallbacks_[pixelSize] = f;
+    return f;
+}
+
+SDL_Surface* TextCache::RenderMixed(const std::string& text, int pixelSize, int wrapWidth) {
+    TTF_Font* font = FontOfSize(pixelSize);
+    if (!font || fallbackPath_.empty()) return nullptr;
+    // Runs of code points that the same font draws; newlines and spaces go with either.
+    struct Run {
+        bool fallback;
+        std::string text;
+    };
+    std::vector<Run> runs;
+    bool any = false;
+    for (const CodePoint& cp : Decode(text)) {
+        if (cp.ch == '\n') return nullptr;
+        const bool neutral = cp.ch == ' ';
+        bool fallback = !neutral && !TTF_GlyphIsProvided32(font, cp.ch);
+        if (neutral && !runs.empty()) fallback = runs.back().fallback;
+        any = any || fallback;
+        if (runs.empty() || runs.back().fallback != fallback) runs.push_back({fallback, ""});
+        runs.back().text += text.substr(cp.begin, cp.end - cp.begin);
+    }
+    if (!any) return nullptr;
+    TTF_Font* other = FallbackOfSize(pixelSize);
+    if (!other) return nullptr;
+    int width = 0, ascent = 0, descent = 0;
+    for (const Run& r : runs) {
+        int w = 0, h = 0;
+        TTF_Font* f = r.fallback ? other : font;
+        TTF_SizeUTF8(f, r.text.c_str(), &w, &h);
+        width += w;
+        ascent = std::max(ascent, TTF_FontAscent(f));
+        descent = std::max(descent, -TTF_FontDescent(f));
+    }
+    // A line too long for its box wraps: drawn wholly in the font that has every glyph.
+    if (wrapWidth > 0 && width > wrapWidth) return nullptr;
+    SDL_Surface* line = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), ascent + descent, 32,
+                                                       SDL_PIXELFORMAT_ARGB8888);
+    if (!line) return nullptr;
+    SDL_FillRect(line, nullptr, 0);
+    const SDL_Color white{255, 255, 255, 255};
+    int x = 0;
+    for (const Run& r : runs) {
+        TTF_Font* f = r.fallback ? other : font;
+        SDL_Surface* part = TTF_RenderUTF8_Blended(f, r.text.c_str(), white);
+        if (!part) continue;
+        // Runs share the baseline and do not overlap: copied as they are, alpha and all.
+        SDL_SetSurfaceBlendMode(part, SDL_BLENDMODE_NONE);
+        SDL_Rect at{x, ascent - TTF_FontAscent(f), part->w, part->h};
+        SDL_BlitSurface(part, nullptr, line, &at);
+        x += part->w;
+        SDL_FreeSurface(part);
+    }
+    return line;
 }
 
 void TextCache::Evict() {
@@ -56,8 +156,22 @@ const TextCache::Entry* TextCache::Get(const std::string& text, int pixelSize, i
                                   : align == 2 ? TTF_WRAPPED_ALIGN_RIGHT
                                                : TTF_WRAPPED_ALIGN_CENTER);
     const SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white,
-                                                    static_cast<Uint32>(std::max(0, wrapWidth)));
+    SDL_Surface* s = RenderMixed(text, pixelSize, wrapWidth);
+    if (!s) {
+        // A wrapped text with a symbol the font lacks is drawn wholly in the system font.
+        TTF_Font* whole = font;
+        if (TTF_Font* other = fallbackPath_.empty() ? nullptr : FallbackOfSize(pixelSize))
+            for (const CodePoint& cp : Decode(text))
+                if (cp.ch != '\n' && cp.ch != ' ' && !TTF_GlyphIsProvided32(font, cp.ch)) {
+                    TTF_SetFontWrappedAlign(other, align == 0   ? TTF_WRAPPED_ALIGN_LEFT
+                                                   : align == 2 ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                : TTF_WRAPPED_ALIGN_CENTER);
+                    whole = other;
+                    break;
+                }
+        s = TTF_RenderUTF8_Blended_Wrapped(whole, text.c_str(), white,
+                                           static_cast<Uint32>(std::max(0, wrapWidth)));
+    }
     if (!s) return nullptr;
     Entry e{SDL_CreateTextureFromSurface(renderer_, s), s->w, s->h};
     SDL_FreeSurface(s);

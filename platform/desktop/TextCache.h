@@ -7,11 +7,13 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 typedef struct _TTF_Font TTF_Font;
 
 // Text drawn with SDL2_ttf into white textures (the renderer tints them with the label's
 // colour), kept in a least-recently-used cache keyed by text, pixel size, wrap width and
-// alignment.
+// alignment. Symbols the font lacks (a reader font has no arrows or stars) are drawn in the
+// system font: a line in runs of each, a wrapped text wholly in the system font.
 class TextCache {
   public:
     struct Entry {
@@ -32,12 +34,18 @@ class TextCache {
 
   private:
     TTF_Font* FontOfSize(int pixelSize);
+    TTF_Font* FallbackOfSize(int pixelSize);
+    // The text in runs of one line each font draws; null when it needs no second font or is
+    // wrapped.
+    SDL_Surface* RenderMixed(const std::string& text, int pixelSize, int wrapWidth);
     void Evict();
 
     SDL_Renderer* renderer_;
     std::string fontPath_;
     size_t capacity_;
     std::map<int, TTF_Font*> fonts_;
+    std::string fallbackPath_;  // "" when it is the font itself, or there is none
+    std::map<int, TTF_Font*> fallbacks_;
     using Lru = std::list<std::pair<std::string, Entry>>;
     Lru lru_;  // most recent first
     std::unordered_map<std::string, Lru::iterator> index_;
