@@ -90,6 +90,7 @@ inline constexpr float kIcon = 84;      // symbols on buttons, big numbers
 inline constexpr float kSymbol = 90;    // symbols on large buttons
 inline constexpr float kBanner = 100;   // the quiz's play button
 inline constexpr float kDisplay = 110;  // the app's name, a cheer
+inline constexpr float kWord = 120;     // the clip's word under the player
 inline constexpr float kHero = 150;     // the quiz's title, the medals won
 inline constexpr float kGiant = 170;    // the menu's title, the countdown
 inline constexpr float kGlyph = 190;    // the note on the sound disc

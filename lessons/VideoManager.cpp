@@ -11,6 +11,7 @@
 #include "framework/FrameWorkUtility.h"
 #include "framework/UIManager.h"
 #include "lessons/ClipCache.h"
+#include "lessons/ClipWord.h"
 #include "lessons/LessonKeys.h"
 #include "lessons/PanelHandle.h"
 #include "lessons/PopupFailed.h"
@@ -288,6 +289,7 @@ void VideoManager::OnPlayHandle(int i) {
         Log::Error(fmt::format("VideoManager: no clip numbered {}", i));
         return;
     }
+    if (ClipWord* word = clipWord.get()) word->ShowFor(record->index);
     // A clip still being fetched for an earlier choice must not start over this one.
     StopSingleClipRoutine();
     // Stopped first, so that a clip that is already open starts again from its beginning.

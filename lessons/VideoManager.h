@@ -15,6 +15,7 @@
 
 class Animator;
 class Button;
+class ClipWord;
 class GameObject;
 class Image;
 class PanelHandle;
@@ -40,6 +41,7 @@ class VideoManager : public Singleton<VideoManager, SecondInstance::IsRefused, C
     Ref<Button> btnList;
     Ref<Button> btnVideoArea;  // the picture itself: a tap on it
     Ref<VideoPlayer> videoPlayer;
+    Ref<ClipWord> clipWord;  // the word under the picture (words theme)
     std::vector<const VideoData*> GlyphieClips;
     Ref<GameObject> popup;
     std::shared_ptr<Sprite> playIcon;

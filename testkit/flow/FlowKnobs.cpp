@@ -9,6 +9,7 @@ void FlowKnobs::RegisterAll() {
     QuizKnobs::Register();
     ShellKnobs::Register();
     ServiceKnobs::Register();
+    LetterKnobs::Register();
     BenchKnobs::Register();
     ScaleKnobs::Register();
     ListOpenBench::Register();

@@ -22,3 +22,8 @@ class ServiceKnobs {
   public:
     static void Register();
 };
+// What a child reads and hears: recorded sounds, the contrast of texts.
+class LetterKnobs {
+  public:
+    static void Register();
+};

@@ -15,6 +15,7 @@
 #include "framework/ScrollInsetPadding.h"
 #include "framework/UIManager.h"
 #include "lessons/BackgroundMusic.h"
+#include "lessons/ClipWord.h"
 #include "lessons/LevelItem.h"
 #include "lessons/LevelNativeAds.h"
 #include "lessons/PanelHandle.h"
@@ -43,10 +44,15 @@ using namespace Palette;
 
 constexpr float kPi = 3.14159265f;
 
-// The picture's frame and the clip inside it (the clips are 3:4 portrait).
-constexpr Vector2 kVideoPos{0, 150};
-constexpr Vector2 kFrameSize{780, 1020};
-constexpr Vector2 kVideoSize{740, 980};
+// The picture's frame and the clip inside it (the clips are 3:4 portrait). In the words theme
+// the picture is smaller and higher, leaving room for the clip's word above the panel.
+struct PlayerLook {
+    Vector2 videoPos, frameSize, videoSize;
+};
+constexpr PlayerLook kLetterLook{{0, 150}, {780, 1020}, {740, 980}};
+constexpr PlayerLook kWordLook{{0, 300}, {640, 836}, {606, 804}};
+constexpr Vector2 kWordSize{760, 180};
+constexpr float kWordGap = 26;  // between the frame and the word
 constexpr float kArrowX = 466, kArrowSize = 136;
 constexpr float kPanelShownY = -700, kPanelHiddenY = -1160;
 // The lowest hint hand's bottom and the panel's top, as heights from the screen's bottom.
@@ -291,7 +297,29 @@ void BuildRewardPopup(StoryContext& ctx, VideoManager* player) {
 
 // ---- the player screen ----
 
+// The clip's word on a white pill that speaks it when tapped, with a note to say so.
+ClipWord* BuildWord(GameObject* root, const PlayerLook& look, const ContentPack& pack) {
+    const float y = look.videoPos.y - look.frameSize.y / 2 - kWordGap - kWordSize.y / 2;
+    Button* pill = UiFactory::MakeButton("ClipWord", root, {0, y}, kWordSize, kWhite);
+    pill->gameObject()->GetComponent<Image>()->sprite = Ui("bar");
+    auto* word = pill->gameObject()->AddComponent<ClipWord>();
+    word->btnWord = Ref<Button>(pill);
+    word->letters = pack.letters;
+    word->txtWord = Ref<Text>(UiFactory::Label("txtWord", pill->gameObject(), "", Type::kWord, kInk,
+                                               {-40, 4}, {kWordSize.x - 200, kWordSize.y}));
+    Image* note = UiFactory::Picture("imgSay", pill->gameObject(), {kWordSize.x / 2 - 90, 0},
+                                     {124, 124}, kPurpleDark, Ui("circle"));
+    note->raycastTarget = false;
+    UiFactory::Label("txtSay", note->gameObject(), "\u266A", Type::kIcon, kWhite)->raycastTarget =
+        false;
+    pill->gameObject()->SetActive(false);
+    return word;
+}
+
 VideoManager* BuildPlayer(StoryContext& ctx, GlobalState* global) {
+    const bool words = global && global->gameMode == GameMode::words;
+    const PlayerLook& look = words ? kWordLook : kLetterLook;
+    const Vector2 videoPos = look.videoPos, frameSize = look.frameSize, videoSize = look.videoSize;
     GameObject* root = UiFactory::Layer("VideoManager", ctx.playerLayer);
     root->AddComponent<Image>()->color = kCream;
     UiFactory::Label("txtTitle", root, "Watch & learn!", Type::kButton, kInk, {0, 780}, {600, 100});
@@ -310,21 +338,21 @@ VideoManager* BuildPlayer(StoryContext& ctx, GlobalState* global) {
 
     auto* vm = root->AddComponent<VideoManager>();
     vm->videoPlayer = Ref<VideoPlayer>(player);
+    vm->clipWord = Ref<ClipWord>(BuildWord(root, look, ctx.app->content()));
 
-    Image* shadow = UiFactory::Picture("frameShadow", root, kVideoPos + Vector2{0, -12}, kFrameSize,
+    Image* shadow = UiFactory::Picture("frameShadow", root, videoPos + Vector2{0, -12}, frameSize,
                                        kFrameShade, Ui("frame"));
     shadow->raycastTarget = false;
-    Image* frame =
-        UiFactory::Picture("videoFrame", root, kVideoPos, kFrameSize, kWhite, Ui("frame"));
+    Image* frame = UiFactory::Picture("videoFrame", root, videoPos, frameSize, kWhite, Ui("frame"));
     frame->raycastTarget = false;
 
-    GameObject* area = UiFactory::Node("videoArea", root, kVideoPos, kVideoSize);
+    GameObject* area = UiFactory::Node("videoArea", root, videoPos, videoSize);
     auto* raw = area->AddComponent<RawImage>();
     raw->texture = player->targetTexture;
     vm->btnVideoArea = Ref<Button>(area->AddComponent<Button>());
 
     // The cover while a clip is prepared: the screen's colour with three pulsing dots.
-    Image* cover = UiFactory::Picture("popup", root, kVideoPos, kVideoSize, kAmethyst);
+    Image* cover = UiFactory::Picture("popup", root, videoPos, videoSize, kAmethyst);
     cover->raycastTarget = false;
     Image* dots = UiFactory::Picture("imgWait", cover->gameObject(), {0, 0}, {220, 220}, kWhite,
                                      Ui("icon_dots"));
@@ -338,7 +366,7 @@ VideoManager* BuildPlayer(StoryContext& ctx, GlobalState* global) {
 
     // Download progress over the cover.
     Image* progress =
-        UiFactory::Picture("progressPopup", root, kVideoPos, {660, 300}, kWhite, Ui("panel"));
+        UiFactory::Picture("progressPopup", root, videoPos, {660, 300}, kWhite, Ui("panel"));
     UiFactory::Label("txtProgress", progress->gameObject(), "Almost ready...", Type::kBody, kInk,
                      {0, 60}, {600, 80});
     UiFactory::Picture("progressTrack", progress->gameObject(), {0, -50}, {560, 56}, kLilacDark,
@@ -353,7 +381,7 @@ VideoManager* BuildPlayer(StoryContext& ctx, GlobalState* global) {
 
     // After a failed download: a friendly card over the cover. Touches pass through to the video
     // area, whose tap tries again while the card shows.
-    Image* card = UiFactory::Picture("retryCard", root, kVideoPos, {660, 420}, kWhite, Ui("panel"));
+    Image* card = UiFactory::Picture("retryCard", root, videoPos, {660, 420}, kWhite, Ui("panel"));
     card->raycastTarget = false;
     Image* badge = UiFactory::Picture("imgNoInternetBadge", card->gameObject(), {0, 70}, {190, 190},
                                       kAmethyst, Ui("circle"));
@@ -368,11 +396,11 @@ VideoManager* BuildPlayer(StoryContext& ctx, GlobalState* global) {
     vm->retryCard = Ref<GameObject>(card->gameObject());
 
     // The arrows at the picture's sides.
-    Button* left = RoundButton("Left", root, {-kArrowX, kVideoPos.y}, kArrowSize, kOrange,
+    Button* left = RoundButton("Left", root, {-kArrowX, videoPos.y}, kArrowSize, kOrange,
                                "icon_arrow_left", "imgLeft");
     AddArrowStates(left->gameObject()->AddComponent<Animator>(), "LeftIdle", "ArrowAnim", -kArrowX,
                    0);
-    Button* right = RoundButton("Right", root, {kArrowX, kVideoPos.y}, kArrowSize, kGreen,
+    Button* right = RoundButton("Right", root, {kArrowX, videoPos.y}, kArrowSize, kGreen,
                                 "icon_arrow_right", "imgRight");
     AddArrowStates(right->gameObject()->AddComponent<Animator>(), "RightIdle", "Right", kArrowX,
                    10);
@@ -417,7 +445,7 @@ VideoManager* BuildPlayer(StoryContext& ctx, GlobalState* global) {
     tutorial->listTutorial = Ref<GameObject>(Hand("listTutorial", hints, {360, bottomOf}));
     tutorial->replayTutorial = Ref<GameObject>(Hand("replayTutorial", hints, {-120, bottomOf}));
     tutorial->nextTutorial =
-        Ref<GameObject>(Hand("nextTutorial", hints, {kArrowX, kVideoPos.y - kArrowSize / 2}));
+        Ref<GameObject>(Hand("nextTutorial", hints, {kArrowX, videoPos.y - kArrowSize / 2}));
     vm->tutorialHandle = Ref<TutorialHandle>(tutorial);
     return vm;
 }
