@@ -392,9 +392,7 @@ class Reader {
 }  // namespace
 
 const LetterData* ContentPack::LetterOf(int videoIndex) const {
-    for (const LetterData& l : letters)
-        if (l.videoIndex == videoIndex) return &l;
-    return nullptr;
+    return LetterData::Find(letters, videoIndex);
 }
 
 std::string ContentPack::ReaderFont() const {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cctype>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Math.h"
 #include "platform/audio/AudioClip.h"
@@ -21,4 +23,17 @@ struct LetterData {
     std::shared_ptr<AudioClip> phonicSound;  // "/b/"
     std::shared_ptr<AudioClip> wordSound;    // "ball"
     std::shared_ptr<Sprite> wordPicture;     // a ball
+
+    // The letter of a lesson, or null.
+    static const LetterData* Find(const std::vector<LetterData>& letters, int videoIndex) {
+        for (const LetterData& l : letters)
+            if (l.videoIndex == videoIndex) return &l;
+        return nullptr;
+    }
+    // What the quiz says after a miss: "It was B!".
+    std::string ItWas() const {
+        std::string upper = letter;
+        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return "It was " + upper + "!";
+    }
 };

@@ -15,9 +15,7 @@ void ClipWord::Awake() {
 void ClipWord::ShowFor(int videoIndex) {
     const GlobalState* global = GlobalState::instance.get();
     const bool words = global && global->gameMode == GameMode::words;
-    const LetterData* letter = nullptr;
-    for (const LetterData& l : letters)
-        if (l.videoIndex == videoIndex) letter = &l;
+    const LetterData* letter = LetterData::Find(letters, videoIndex);
     word_ = words && letter ? letter->word : std::string();
     wordSound_ = words && letter ? letter->wordSound : nullptr;
     if (Text* t = txtWord.get()) t->SetText(word_);

@@ -101,6 +101,7 @@ void ScreenInGame::OnShow() {
     SetShown(btnPlaySoundAgain, false);
     SetShown(btnFiftyFifty, false);
     SetShown(goAnswerBar, false);
+    SetShown(goTimeUp, false);
     isPlayingSound = false;
     isPlayingSoundAgain = false;
     isAnswering = false;
@@ -299,6 +300,7 @@ void ScreenInGame::Update() {
         if (left <= 0) {
             isAnswering = false;
             left = 0;
+            ShowTimeUp();
         }
         SetFill(imgAnswerProcess, answerTime > 0 ? left / answerTime : 0.f);
     }
@@ -311,6 +313,19 @@ int ScreenInGame::GetMedalWon() const {
 
 void ScreenInGame::ShowCover(bool isShow) {
     SetShown(cover, isShow);
+}
+
+void ScreenInGame::ShowTimeUp() {
+    DataUser* user = DataUser::Current();
+    const VideoData* asked = user ? user->currentVideo : nullptr;
+    const LetterData* letter = LetterData::Find(letters, currentVideoIndex);
+    if (Image* img = imgTimeUp.get()) img->sprite = letter ? letter->wordPicture : nullptr;
+    if (Text* t = txtTimeUp.get()) t->SetText(letter ? letter->ItWas() : "");
+    SetShown(goTimeUp, letter != nullptr);
+    AudioManager* audio = AudioManager::Instance();
+    if (!audio || !asked) return;
+    AudioSource* source = audio->PlayClipOnceShot(asked->SoundClip);
+    playingSound = source ? Ref<AudioSource>(source) : Ref<AudioSource>();
 }
 
 void ScreenInGame::HandOver() {

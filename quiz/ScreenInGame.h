@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "content/LetterData.h"
 #include "framework/ScreenBase.h"
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
@@ -32,6 +33,12 @@ class ScreenInGame : public ScreenBase {
     Ref<GameObject> cover;
     Ref<GameObject> goAnswerBar;
     Ref<Text> txtCountDown;
+    // When the answer time runs out: the right letter's word picture and "It was B!" over the
+    // sound disc, its recording once. The buttons stay pressable; a right answer still counts.
+    Ref<GameObject> goTimeUp;
+    Ref<Image> imgTimeUp;
+    Ref<Text> txtTimeUp;
+    std::vector<LetterData> letters;  // authored
     std::shared_ptr<AudioClip> currentSound;
     int currentQuestionIndex = 0;
     int currentVideoIndex = 0;
@@ -68,6 +75,8 @@ class ScreenInGame : public ScreenBase {
     int GetMedalWon() const;
 
     void ShowCover(bool isShow);
+    // The answer time has run out: the right letter is shown and heard.
+    void ShowTimeUp();
     // An answer was pressed: the turn's clock stops and the helps lock with it.
     void StopAnswering();
     // A full-screen ad or the rate prompt covers the turn: its clock stands still.

@@ -12,6 +12,7 @@
 #include "platform/tween/Tween.h"
 #include "platform/tween/TweenUi.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "quiz/PopupLeaderboard.h"
@@ -157,6 +158,14 @@ void ScreenResult::ShowWithLoseResult() {
         t->fontSize = std::min(rewardFontSize_, fit);
     }
     if (Text* t = txtRank.get()) t->SetText(fmt::format("#{0}", rank));
+    // The letter that was asked, shown and heard once: the quiz's own recording of it, its name
+    // and its sound, so the miss ends with the answer to the very question.
+    const VideoData* asked = user ? user->currentVideo : nullptr;
+    const LetterData* letter = asked ? LetterData::Find(letters, asked->index) : nullptr;
+    if (Image* img = imgRightLetter.get()) img->sprite = letter ? letter->wordPicture : nullptr;
+    if (Text* t = txtRightLetter.get()) t->SetText(letter ? letter->ItWas() : "");
+    if (AudioManager* audio = AudioManager::Instance(); audio && asked)
+        audio->PlayClipOnceShot(asked->SoundClip);
     if (RectTransform* board = RectOf(loseBoard)) {
         Tween::Kill(board);
         board->localScale = {0, 0};

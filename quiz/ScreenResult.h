@@ -1,5 +1,8 @@
 #pragma once
 
+#include <vector>
+
+#include "content/LetterData.h"
 #include "framework/ScreenBase.h"
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
@@ -7,6 +10,7 @@
 
 class Button;
 class ClipPlayer;
+class Image;
 class Text;
 class VideoPlayer;
 
@@ -30,6 +34,10 @@ class ScreenResult : public ScreenBase {
     Ref<Button> btnPlayAgain;
     Ref<Button> btnBackToHome;
     Ref<Button> btnSkipVideo;
+    // The lose board shows the right letter: its word's picture and "It was B!".
+    Ref<Image> imgRightLetter;
+    Ref<Text> txtRightLetter;
+    std::vector<LetterData> letters;  // authored
     // Set while no win is waiting for its board, so a clip ending elsewhere (the gallery)
     // opens nothing and stores nothing.
     bool winContentShowed = true;

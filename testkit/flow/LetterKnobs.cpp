@@ -14,11 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "content/ContentPack.h"
+#include "content/DataUser.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/headless/HeadlessAudioBackend.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputSystem.h"
@@ -95,7 +98,14 @@ std::string AssertPlayed(FlowRunner& runner, const YAML::Node& v) {
     if (!v.IsMap() || !v["clip"]) return "takes a map, e.g. {clip: word_b.wav, times: 1}";
     if (dynamic_cast<RecordingAudio*>(&runner.engine().audio().backend()) == nullptr)
         return "sounds are not recorded: set {sounds: record} first";
-    const std::string clip = v["clip"].as<std::string>();
+    std::string clip = v["clip"].as<std::string>();
+    // `asked`: the recording of the letter the quiz asks about now.
+    if (clip == "asked") {
+        DataUser* user = DataUser::Current();
+        const VideoData* video = user ? user->currentVideo : nullptr;
+        if (!video || !video->SoundClip) return "no letter is asked";
+        clip = video->SoundClip->path();
+    }
     int count = 0;
     for (const std::string& p : RecordingAudio::Played())
         if (p.size() >= clip.size() && p.compare(p.size() - clip.size(), clip.size(), clip) == 0)
@@ -111,6 +121,34 @@ std::string AssertPlayed(FlowRunner& runner, const YAML::Node& v) {
             heard += " " + std::filesystem::path(p).filename().string();
         return clip + " was not played (played:" + (heard.empty() ? " nothing" : heard) + ")";
     }
+    return "";
+}
+
+// `assertAskedLetter: {picture: PATH, text: PATH}`: the picture shows the word of the letter
+// the quiz asks about now, and the label says "It was B!".
+std::string AssertAskedLetter(FlowRunner& runner, const YAML::Node& v) {
+    if (!v.IsMap() || !v["picture"] || !v["text"])
+        return "takes a map, e.g. {picture: imgRightLetter, text: txtRightLetter}";
+    DataUser* user = DataUser::Current();
+    const VideoData* video = user ? user->currentVideo : nullptr;
+    if (!video) return "no letter is asked";
+    const LetterData* letter = runner.app().content().LetterOf(video->index);
+    if (!letter) return "the asked lesson has no letter";
+    std::string err;
+    GameObject* picture = runner.FindOne(v["picture"].as<std::string>(), &err);
+    if (!picture) return err;
+    GameObject* label = runner.FindOne(v["text"].as<std::string>(), &err);
+    if (!label) return err;
+    const Image* img = picture->GetComponent<Image>();
+    const Text* text = label->GetComponent<Text>();
+    if (!img || !text) return "the picture or the label is not one";
+    const std::string want = letter->wordPicture ? letter->wordPicture->path : "";
+    const std::string have = img->sprite ? img->sprite->path : "";
+    if (have != want) return "the picture is \"" + have + "\", not \"" + want + "\"";
+    if (text->text != letter->ItWas())
+        return "the label says \"" + text->text + "\", not \"" + letter->ItWas() + "\"";
+    if (!FlowRunner::IsShown(picture) || !FlowRunner::IsShown(label))
+        return "the right letter is not shown";
     return "";
 }
 
@@ -302,6 +340,24 @@ Rgb Behind(const std::vector<Drawn>& items, size_t k, Vector2 p, Pixels& pixels,
     return c;
 }
 
+// A label under an opaque picture drawn after it is not on screen; one under a popup's
+// backdrop (a see-through veil over the whole screen) is set aside on purpose, not for reading.
+bool IsCovered(const std::vector<Drawn>& items, size_t k, Vector2 p, Pixels& pixels) {
+    for (size_t i = k + 1; i < items.size(); ++i) {
+        const Drawn& d = items[i];
+        if (d.text || !d.rect.Contains(p)) continue;
+        const bool veil = d.rect.x0 <= 1 && d.rect.y0 <= 1 && d.rect.x1 >= 1079 &&
+                          d.rect.y1 >= 1919 && d.alpha > 0.2f;
+        if (veil) return true;
+        if (d.alpha < 0.999f) continue;
+        Rgb texel;
+        double cover = 1;
+        if (d.image && pixels.At(*d.image, d.rect, p, &texel, &cover) && cover < 0.999) continue;
+        return true;
+    }
+    return false;
+}
+
 // A label drawn again on top of itself a little offset is the shadow of that label.
 bool IsShadow(const std::vector<Drawn>& items, size_t k) {
     const Drawn& d = items[k];
@@ -340,9 +396,15 @@ std::string AssertContrast(FlowRunner& runner, const YAML::Node& v) {
     for (size_t k = 0; k < walk.items.size(); ++k) {
         const Drawn& d = walk.items[k];
         if (!d.text || d.clipped || d.alpha <= 0.01f) continue;
+        // The simulated network's creatives stand for the advertisers' own, not the app's.
+        if (PathOf(d.go).rfind("AdOverlay/", 0) == 0) continue;
         const Vector2 p = d.rect.Centre();
         if (p.x < 0 || p.x > 1080 || p.y < 0 || p.y > 1920) continue;  // off screen
-        if (IsShadow(walk.items, k)) continue;
+        if (IsShadow(walk.items, k) || IsCovered(walk.items, k, p, pixels)) continue;
+        // A control out of use (undo with nothing to undo) is faded on purpose: WCAG asks no
+        // contrast of inactive controls.
+        if (const Button* b = d.go->GetComponentInParent<Button>(); b && !b->IsInteractable())
+            continue;
         std::string under;
         const Rgb bg = Behind(walk.items, k, p, pixels, &under);
         const Rgb fg = Over({d.color.r, d.color.g, d.color.b}, d.alpha, bg);
@@ -370,5 +432,6 @@ void LetterKnobs::Register() {
     FlowRunner::RegisterKnob("sounds", SoundsKnob);
     FlowRunner::RegisterStep("assertPlayed", AssertPlayed);
     FlowRunner::RegisterStep("forgetPlayed", ForgetPlayed);
+    FlowRunner::RegisterStep("assertAskedLetter", AssertAskedLetter);
     FlowRunner::RegisterStep("assertContrast", AssertContrast);
 }

@@ -274,6 +274,20 @@ void QuizLayout::BuildInGame(GameObject* layer) {
     countText->text = "3";
     game->txtCountDown = Ref<Text>(countText);
 
+    // Time up: the right letter over the disc, until the next turn.
+    GameObject* timeUp =
+        Shape("goTimeUp", root, {0, 500}, {900, 400}, kWhite, "card.png")->gameObject();
+    Image* timePicture = UiFactory::Picture("imgTimeUp", timeUp, {-250, 0}, {320, 320}, kWhite);
+    timePicture->preserveAspect = true;
+    timePicture->raycastTarget = false;
+    game->txtTimeUp = Ref<Text>(UiFactory::Label("txtTimeUp", timeUp, "It was A!", Type::kTitle,
+                                                 kInk, {170, 0}, {520, 200}));
+    game->imgTimeUp = Ref<Image>(timePicture);
+    game->goTimeUp = Ref<GameObject>(timeUp);
+    game->letters = pack_.letters;
+    timeUp->GetComponent<Image>()->raycastTarget = false;
+    timeUp->SetActive(false);
+
     // The answer timer.
     GameObject* bar = UiFactory::Node("goAnswerBar", root, {0, 235}, {860, 64});
     Shape("track", bar, {0, 0}, {860, 64}, kGrey, "bar.png");
@@ -372,7 +386,7 @@ void QuizLayout::BuildResult(GameObject* layer) {
     // The win board.
     GameObject* winFit = UiFactory::InsetLayer("winFit", root, kHalf - 560, kHalf + 640);
     GameObject* win = Board("winBoard", winFit, {0, 0}, {900, 1120}, "board.png", "Well done!",
-                            kGold, kOrangeDark);
+                            kOrange, kOrangeDark);
     Shape("starGlow", win, {0, 170}, {420, 420}, kGoldLight, "circle.png");
     Shape("star", win, {0, 175}, {330, 330}, kGold, "star.png");
     Text* gain = UiFactory::Label("txtNewReward", win, "+0", Type::kHero, kOrangeDark, {0, -110},
@@ -398,10 +412,15 @@ void QuizLayout::BuildResult(GameObject* layer) {
     GameObject* loseFit = UiFactory::InsetLayer("loseFit", root, kHalf - 560, kHalf + 640);
     GameObject* lose =
         Board("loseBoard", loseFit, {0, 0}, {900, 1120}, "board.png", "Oops!", kRed, kRedDark);
-    UiFactory::Label("txtTryAgain", lose, "Not this one. Try again!", Type::kText, kInk, {0, 330},
-                     {820, 100});
+    // The right letter: "It was B!" over its word's picture.
+    result->letters = pack_.letters;
+    result->txtRightLetter = Ref<Text>(UiFactory::Label("txtRightLetter", lose, "It was A!",
+                                                        Type::kTitle, kInk, {0, 368}, {820, 110}));
+    Image* right = UiFactory::Picture("imgRightLetter", lose, {0, 178}, {250, 250}, kWhite);
+    right->preserveAspect = true;
+    result->imgRightLetter = Ref<Image>(right);
     GameObject* medals =
-        Shape("medalsBox", lose, {0, 130}, {700, 200}, kSkyLight, "pill.png")->gameObject();
+        Shape("medalsBox", lose, {0, -36}, {700, 160}, kSkyLight, "pill.png")->gameObject();
     UiFactory::Label("txtMedalsLabel", medals, "Medals", Type::kBody, kBlueDark, {-225, 0},
                      {220, 100});
     // Between the label and the star; the result screen shrinks long totals to fit.
@@ -410,7 +429,7 @@ void QuizLayout::BuildResult(GameObject* layer) {
     total->alignment = TextAlign::Right;
     Shape("star", medals, {270, 4}, {110, 110}, kGold, "star.png");
     GameObject* place =
-        Shape("rankBox", lose, {0, -110}, {700, 200}, kSkyLight, "pill.png")->gameObject();
+        Shape("rankBox", lose, {0, -220}, {700, 160}, kSkyLight, "pill.png")->gameObject();
     UiFactory::Label("txtRankLabel", place, "Your place", Type::kBody, kBlueDark, {-140, 0},
                      {380, 100});
     Text* rank = UiFactory::Label("txtRank", place, "#1", Type::kIcon, kInk, {200, 0}, {260, 120});
@@ -549,7 +568,7 @@ void QuizLayout::BuildSetting() {
     } rows[] = {{"rowMusic", "Music", "\u266B", kPurple, "btnMusic"},
                 {"rowSound", "Sounds", "\u266A", kCoral, "btnSound"},
                 {"rowVibration", "Vibration", "\u224B", kBlue, "btnVibration"},
-                {"rowReminders", "Reminders", "\u2709", kGold, "btnReminders"}};
+                {"rowReminders", "Reminders", "\u2709", kOrange, "btnReminders"}};
     constexpr int kRows = 4;
     Button* buttons[kRows] = {};
     ToggleController* toggles[kRows] = {};
