@@ -6,6 +6,9 @@
 // from here, so a name means one colour wherever it is used. Two families of fills live side by
 // side: the soft "candy" colours of the lessons, the quiz and the services' popups (each with a
 // darker base for the lifted buttons), and the vivid colours of the shell and the drawing area.
+// Every fill that carries white text is deep enough for it: white on it measures at least
+// 4.5:1 (WCAG relative luminance), as does kInk on the light fills; tests/flows/contrast_tour
+// checks every screen.
 namespace Palette {
 
 // The same colour at another opacity.
@@ -25,27 +28,27 @@ inline constexpr Color kNight = Color::Rgb(0x1b1b3a);    // under everything of 
 inline constexpr Color kDim{0.05f, 0.07f, 0.15f, 0.6f};  // the backdrop of a popup
 
 // ---- candy fills, with the darker base under a lifted button ----
-inline constexpr Color kGreen = Color::Rgb(0x66bb6a);
-inline constexpr Color kGreenDark = Color::Rgb(0x388e3c);
-inline constexpr Color kBlue = Color::Rgb(0x29b6f6);
-inline constexpr Color kBlueDark = Color::Rgb(0x0288d1);
-inline constexpr Color kOrange = Color::Rgb(0xffa726);
-inline constexpr Color kOrangeDark = Color::Rgb(0xef6c00);
+inline constexpr Color kGreen = Color::Rgb(0x2e7d32);
+inline constexpr Color kGreenDark = Color::Rgb(0x1b5e20);
+inline constexpr Color kBlue = Color::Rgb(0x0277bd);
+inline constexpr Color kBlueDark = Color::Rgb(0x01579b);
+inline constexpr Color kOrange = Color::Rgb(0xb85c00);
+inline constexpr Color kOrangeDark = Color::Rgb(0x8a4500);
 inline constexpr Color kPurple = Color::Rgb(0xab47bc);
 inline constexpr Color kPurpleDark = Color::Rgb(0x7b1fa2);
-inline constexpr Color kCoral = Color::Rgb(0xff7043);
-inline constexpr Color kCoralDark = Color::Rgb(0xd84315);
-inline constexpr Color kRed = Color::Rgb(0xef5350);
-inline constexpr Color kRedDark = Color::Rgb(0xc62828);
-inline constexpr Color kTeal = Color::Rgb(0x26a69a);
-inline constexpr Color kTealDark = Color::Rgb(0x00796b);
-inline constexpr Color kPink = Color::Rgb(0xe91e63);
+inline constexpr Color kCoral = Color::Rgb(0xc4400f);
+inline constexpr Color kCoralDark = Color::Rgb(0x9a320b);
+inline constexpr Color kRed = Color::Rgb(0xd32f2f);
+inline constexpr Color kRedDark = Color::Rgb(0xb71c1c);
+inline constexpr Color kTeal = Color::Rgb(0x00796b);
+inline constexpr Color kTealDark = Color::Rgb(0x004d40);
+inline constexpr Color kPink = Color::Rgb(0xd81b60);
 inline constexpr Color kIndigo = Color::Rgb(0x5c6bc0);
 inline constexpr Color kGold = Color::Rgb(0xffc107);
 inline constexpr Color kGoldLight = Color::Rgb(0xfff3c4);
 inline constexpr Color kGrey = Color::Rgb(0xcfd8dc);
 inline constexpr Color kGreyDark = Color::Rgb(0x90a4ae);
-inline constexpr Color kSky = Color::Rgb(0x4fc3f7);
+inline constexpr Color kSky = Color::Rgb(0x0874b4);
 inline constexpr Color kSkyLight = Color::Rgb(0xe1f5fe);
 inline constexpr Color kHill = Color::Rgb(0x9ccc65);
 inline constexpr Color kHillDark = Color::Rgb(0x7cb342);
@@ -57,20 +60,20 @@ inline constexpr Color kPeriwinkle{0.36f, 0.42f, 0.75f, 0.45f};  // behind the l
 inline constexpr Color kFrameShade{0.3f, 0.15f, 0.45f, 0.18f};   // under the clip's frame
 
 // ---- vivid fills of the shell and the drawing area ----
-inline constexpr Color kVividRed = Color::Rgb(0xff3b30);
-inline constexpr Color kVividOrange = Color::Rgb(0xff9500);
+inline constexpr Color kVividRed = Color::Rgb(0xd0211b);
+inline constexpr Color kVividOrange = Color::Rgb(0xb35500);
 inline constexpr Color kVividYellow = Color::Rgb(0xffcc00);
-inline constexpr Color kVividGreen = Color::Rgb(0x34c759);
-inline constexpr Color kVividCyan = Color::Rgb(0x32ade6);
-inline constexpr Color kVividBlue = Color::Rgb(0x007aff);
-inline constexpr Color kVividPurple = Color::Rgb(0xaf52de);
-inline constexpr Color kVividPink = Color::Rgb(0xff2d55);
+inline constexpr Color kVividGreen = Color::Rgb(0x1e7d36);
+inline constexpr Color kVividCyan = Color::Rgb(0x0f75a6);
+inline constexpr Color kVividBlue = Color::Rgb(0x0068d9);
+inline constexpr Color kVividPurple = Color::Rgb(0x9c36d0);
+inline constexpr Color kVividPink = Color::Rgb(0xd6002b);
 inline constexpr Color kVividSky = Color::Rgb(0x5ac8fa);
-inline constexpr Color kTangerine = Color::Rgb(0xff8a00);
-inline constexpr Color kBubblegum = Color::Rgb(0xff5fa2);
+inline constexpr Color kTangerine = Color::Rgb(0xb35500);
+inline constexpr Color kBubblegum = Color::Rgb(0xd6005a);
 inline constexpr Color kFlamingo = Color::Rgb(0xff7eb6);
 inline constexpr Color kApricot = Color::Rgb(0xffb340);
-inline constexpr Color kViolet = Color::Rgb(0x8e6bff);
+inline constexpr Color kViolet = Color::Rgb(0x6f45f5);
 inline constexpr Color kLemon = Color::Rgb(0xffd60a);
 inline constexpr Color kPlum = Color::Rgb(0x7a3aa8);
 inline constexpr Color kVeil{0.15f, 0.1f, 0.3f, 0.55f};  // over a locked button

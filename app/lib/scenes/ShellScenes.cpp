@@ -126,7 +126,8 @@ void EnsureDrawingBook(const ContentPack& pack) {
 
 // "Glyphie" in bright letters of its own colour each.
 void RainbowTitle(GameObject* parent, const std::string& word, Vector2 pos, float fontSize) {
-    const Color colors[] = {kVividRed,  kVividOrange, kVividYellow, kVividGreen,
+    // Deep colours on a white plate, so that each letter reads against it.
+    const Color colors[] = {kVividRed,  kVividOrange, kVividBlue, kVividGreen,
                             kVividCyan, kVividPurple, kVividPink};
     // Advance widths of DejaVu Sans Bold in em, for the letters of the app's name.
     auto width = [](char c) {
@@ -152,6 +153,8 @@ void RainbowTitle(GameObject* parent, const std::string& word, Vector2 pos, floa
     float x = pos.x - total / 2;
     GameObject* title = UiFactory::Node("txtTitle", parent, {0, 0}, {0, 0});
     title->rectTransform()->Stretch();
+    Shadow(title, pos, {total + 110, fontSize * 1.3f});
+    Shape("imgTitlePlate", title, pos, {total + 110, fontSize * 1.3f}, kWhite, kPill);
     for (size_t i = 0; i < word.size(); ++i) {
         const float w = width(word[i]) * fontSize;
         // A deeper copy a little lower gives the letters some body.
@@ -294,7 +297,7 @@ void ShellScenes::BuildMain(App& app) {
                                      kWhite, pack.glyphies.empty() ? nullptr : pack.glyphies[0]);
     glyph->raycastTarget = false;
     Text* loadingText =
-        Label("txtLoading", loadingView, "Loading", Type::kIcon, kWhite, {0, -380}, {900, 130});
+        Label("txtLoading", loadingView, "Loading", Type::kIcon, kInk, {0, -380}, {900, 130});
     auto* anim = loadingText->gameObject()->AddComponent<TextAnim>();
     anim->_contents = pack.textAnim._contents;
     anim->_timeInterval = pack.textAnim._timeInterval;
@@ -336,9 +339,8 @@ void ShellScenes::BuildAlbum(App& app) {
                                "\xE2\x86\x90", Type::kIcon);  // "←"
     AddPressEffect(back);
     album->btnBack = Ref<Button>(back);
-    Label("txtTitle", canvas, "Colouring Book", Type::kTitle, kWhite, {70, 810}, {800, 150});
-    Label("txtHint", canvas, "Pick a letter to colour!", Type::kBody, Alpha(kWhite, 0.92f),
-          {0, 680}, {1000, 80});
+    Label("txtTitle", canvas, "Colouring Book", Type::kTitle, kInk, {70, 810}, {800, 150});
+    Label("txtHint", canvas, "Pick a letter to colour!", Type::kBody, kInk, {0, 680}, {1000, 80});
 
     constexpr int kColumns = 5;
     constexpr float kStepX = 205, kStepY = 235, kTop = 520, kTile = 190;
@@ -386,8 +388,10 @@ void ShellScenes::BuildGame(App& app) {
     Shadow(canvas, {70, 820}, {700, 130});
     Image* pill = Shape("imgLetter", canvas, {70, 820}, {700, 130}, kVividRed, kPill);
     game->imgLetter = Ref<Image>(pill);
+    // The letter's own colour rims a white pill: dark words read on it whatever the colour.
+    Shape("imgLetterInner", canvas, {70, 820}, {670, 100}, kWhite, kPill);
     game->txtPage =
-        Ref<Text>(Label("txtPage", canvas, "", Type::kButton, kWhite, {70, 820}, {660, 120}));
+        Ref<Text>(Label("txtPage", canvas, "", Type::kButton, kInk, {70, 820}, {660, 120}));
 
     // The page: a white card with the canvas on it.
     Shadow(canvas, {0, 190}, {1000, 1000});
