@@ -22,7 +22,7 @@ class PaintCanvas : public Component,
                     public IPointerUpHandler {
   public:
     Ref<RawImage> rawImage;
-    Color brushColor = Palette::kVividRed;
+    Color brushColor = Palette::kPaintRed;
     float brushRadius = 16;  // in page pixels
     bool interactable = true;
     // Runs after every change of the history (a finished line, undo, redo, clear).

@@ -78,6 +78,14 @@ inline constexpr Color kLemon = Color::Rgb(0xffd60a);
 inline constexpr Color kPlum = Color::Rgb(0x7a3aa8);
 inline constexpr Color kVeil{0.15f, 0.1f, 0.3f, 0.55f};  // over a locked button
 
+// ---- the paints of the drawing area: bright, and never behind a text ----
+inline constexpr Color kPaintRed = Color::Rgb(0xff3b30);
+inline constexpr Color kPaintOrange = Color::Rgb(0xff9500);
+inline constexpr Color kPaintYellow = Color::Rgb(0xffcc00);
+inline constexpr Color kPaintGreen = Color::Rgb(0x34c759);
+inline constexpr Color kPaintBlue = Color::Rgb(0x007aff);
+inline constexpr Color kPaintPurple = Color::Rgb(0xaf52de);
+
 // The type scale, in reference-space pixels: every label takes one of these sizes.
 namespace Type {
 inline constexpr float kTag = 34;       // "AD" tags, badges

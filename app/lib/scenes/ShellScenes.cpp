@@ -422,8 +422,8 @@ void ShellScenes::BuildGame(App& app) {
         *t.slot = Ref<Button>(b);
     }
 
-    const Color paints[] = {kVividRed,   kVividOrange, kVividYellow,
-                            kVividGreen, kVividBlue,   kVividPurple};
+    const Color paints[] = {kPaintRed,   kPaintOrange, kPaintYellow,
+                            kPaintGreen, kPaintBlue,   kPaintPurple};
     for (int i = 0; i < 6; ++i) {
         const Vector2 pos{-425.f + 170.f * i, -670};
         Image* hit =
