@@ -4,9 +4,11 @@
 #include "platform/GameObject.h"
 #include "platform/services/IDevice.h"
 #include "platform/ui/Button.h"
+#include "services/PopupParentGate.h"
 
 void PopupInternetConnection::Awake() {
     FrameWorkUtility::Bind(btnOk, [this] { OnBtnOkClicked(); });
+    FrameWorkUtility::Bind(btnPlayOffline, [this] { OnBtnPlayOfflineClicked(); });
     if (GameObject* c = contentGO.get()) c->SetActive(false);
 }
 
@@ -16,8 +18,10 @@ bool PopupInternetConnection::Reachable() const {
 }
 
 void PopupInternetConnection::Update() {
-    if (isShow && Reachable()) OnHide();
-    if (!Reachable() && !isShow) OnShow();
+    const bool reachable = Reachable();
+    if (reachable) isPutAway = false;
+    if (isShow && reachable) OnHide();
+    if (!reachable && !isShow && !isPutAway) OnShow();
 }
 
 void PopupInternetConnection::OnShow() {
@@ -31,5 +35,13 @@ void PopupInternetConnection::OnHide() {
 }
 
 void PopupInternetConnection::OnBtnOkClicked() {
-    if (device) device->StartActivity(kWifiSettings);
+    std::weak_ptr<IDevice> target = device;
+    PopupParentGate::Ask([target] {
+        if (auto d = target.lock()) d->StartActivity(kWifiSettings);
+    });
+}
+
+void PopupInternetConnection::OnBtnPlayOfflineClicked() {
+    isPutAway = true;
+    OnHide();
 }

@@ -91,19 +91,20 @@ void AddInternetPanel(GameObject* layer, const std::shared_ptr<LocalServices>& l
     panel->contentGO = Ref<GameObject>(content);
     // Clear of the bottom of the screen, where a rectangle ad may be showing.
     Image* board =
-        UiFactory::Picture("board", content, {0, 330}, {880, 820}, kCream, Shape("board"));
+        UiFactory::Picture("board", content, {0, 380}, {880, 1040}, kCream, Shape("board"));
     GameObject* b = board->gameObject();
     Image* badge =
-        UiFactory::Picture("imgBadge", b, {0, 250}, {240, 240}, kIndigo, Shape("circle"));
+        UiFactory::Picture("imgBadge", b, {0, 360}, {240, 240}, kIndigo, Shape("circle"));
     UiFactory::Picture("imgNoWifi", badge->gameObject(), {0, -6}, {170, 170}, kWhite,
                        Shape("no_wifi"));
-    UiFactory::Label("txtTitle", b, "No internet connection", Type::kText, kInk, {0, 60},
+    UiFactory::Label("txtTitle", b, "No internet connection", Type::kText, kInk, {0, 200},
                      {840, 90});
-    UiFactory::Label("txtMessage", b,
-                     "Connect to Wi-Fi or mobile data to keep playing with the letters.",
-                     Type::kNote, kMuted, {0, -60}, {760, 130});
+    UiFactory::Label("txtMessage", b, "Play with the letters you have. New clips need Wi-Fi.",
+                     Type::kNote, kMuted, {0, 60}, {760, 130});
+    panel->btnPlayOffline = Ref<Button>(PillButton("btnPlayOffline", b, {0, -150}, {560, 160},
+                                                   kGreen, "Keep playing", Type::kText));
     panel->btnOk = Ref<Button>(
-        PillButton("btnOk", b, {0, -260}, {560, 160}, kIndigo, "Wi-Fi settings", Type::kText));
+        PillButton("btnOk", b, {0, -360}, {560, 140}, kIndigo, "Wi-Fi settings", Type::kNote));
 }
 // The grown-ups' gate: a root of its own drawn above the ads, whose clicks it also guards.
 void AddParentGate(UIManager* ui) {
