@@ -1,5 +1,7 @@
 #include "drawing/DrawingBook.h"
 
+#include <cctype>
+
 #include "platform/GameObject.h"
 
 void DrawingBook::Awake() {
@@ -27,4 +29,21 @@ int DrawingBook::Wrap(int index) const {
     const int n = PageCount();
     if (n == 0) return 0;
     return ((index % n) + n) % n;
+}
+
+const std::vector<StrokeSet::Stroke>* DrawingBook::StrokesOf(int index, bool upper) const {
+    const LetterData* letter = Page(index);
+    if (!letter || !strokes || letter->letter.size() != 1) return nullptr;
+    return strokes->Of(TracingGlyph(letter->letter, upper));
+}
+
+std::shared_ptr<AudioClip> DrawingBook::SoundOf(int index) const {
+    if (index < 0 || index >= static_cast<int>(letterSounds.size())) return nullptr;
+    return letterSounds[static_cast<size_t>(index)];
+}
+
+std::string DrawingBook::TracingGlyph(const std::string& letter, bool upper) {
+    if (letter.size() != 1) return "";
+    const unsigned char c = static_cast<unsigned char>(letter[0]);
+    return std::string(1, static_cast<char>(upper ? std::toupper(c) : std::tolower(c)));
 }

@@ -2,13 +2,16 @@
 
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "content/LetterData.h"
+#include "content/StrokeSet.h"
 #include "drawing/PaintHistory.h"
 #include "framework/Singleton.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
+#include "platform/audio/AudioClip.h"
 
 // The colouring book the album and the canvas share for the whole run: its letter pages, the
 // page the child picked and what was painted on each page.
@@ -16,6 +19,9 @@ class DrawingBook : public Singleton<DrawingBook> {
   public:
     std::vector<LetterData> pages;
     int currentPage = 0;
+    // How each letter is written (for tracing) and the sound each page's letter makes.
+    std::shared_ptr<const StrokeSet> strokes;
+    std::vector<std::shared_ptr<AudioClip>> letterSounds;
 
     // The first book registers itself and survives scene changes; a later one removes itself.
     void Awake() override;
@@ -27,6 +33,12 @@ class DrawingBook : public Singleton<DrawingBook> {
     bool IsPainted(int index) const;
     // `index` wrapped into the page range (0 when there are no pages).
     int Wrap(int index) const;
+    // The strokes of a form of a page's letter (upper or lower case), or nullptr when it has
+    // none to trace.
+    const std::vector<StrokeSet::Stroke>* StrokesOf(int index, bool upper) const;
+    std::shared_ptr<AudioClip> SoundOf(int index) const;
+    // "A" or "a" for the letter "A" (or "a").
+    static std::string TracingGlyph(const std::string& letter, bool upper);
 
   private:
     std::map<int, std::shared_ptr<PaintHistory>> paintings_;

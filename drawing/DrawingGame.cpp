@@ -3,6 +3,7 @@
 #include "drawing/DrawingBook.h"
 #include "drawing/DrawingSound.h"
 #include "drawing/PaintCanvas.h"
+#include "drawing/TracingPage.h"
 #include "framework/FrameWorkUtility.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -23,6 +24,10 @@ void DrawingGame::Start() {
     FrameWorkUtility::Bind(btnDelete, [this] { AskDelete(); });
     FrameWorkUtility::Bind(btnDeleteYes, [this] { ConfirmDelete(); });
     FrameWorkUtility::Bind(btnDeleteNo, [this] { CancelDelete(); });
+    FrameWorkUtility::Bind(btnTrace, [this] {
+        DrawingSound::Click();
+        OpenTracing();
+    });
     for (size_t i = 0; i < colorButtons.size(); ++i) {
         const int index = static_cast<int>(i);
         FrameWorkUtility::Bind(colorButtons[i], [this, index] {
@@ -39,7 +44,10 @@ void DrawingGame::Start() {
 
 void DrawingGame::Update() {
     if (!Engine::Current()->input().GetKeyDown(KeyCode::Escape)) return;
-    if (deleteOpen_)
+    TracingPage* trace = tracing.get();
+    if (trace && trace->IsOpen())
+        trace->Close();
+    else if (deleteOpen_)
         CancelDelete();
     else
         BackToAlbum();
@@ -58,6 +66,9 @@ void DrawingGame::ShowPage(int index) {
         if (Text* t = txtPage.get()) t->SetText(letter->letter + " is for " + letter->word);
         if (Image* img = imgLetter.get()) img->color = letter->color;
     }
+    if (Button* trace = btnTrace.get())
+        trace->gameObject()->SetActive(book->StrokesOf(page_, true) ||
+                                       book->StrokesOf(page_, false));
     Refresh();
 }
 
@@ -108,6 +119,10 @@ void DrawingGame::SelectColor(int index) {
     if (PaintCanvas* c = canvas.get()) c->brushColor = colors[static_cast<size_t>(index)];
     for (size_t i = 0; i < colorMarks.size(); ++i)
         if (GameObject* mark = colorMarks[i].get()) mark->SetActive(static_cast<int>(i) == index);
+}
+
+void DrawingGame::OpenTracing() {
+    if (TracingPage* trace = tracing.get()) trace->Open(page_);
 }
 
 void DrawingGame::ShowDelete(bool open) {

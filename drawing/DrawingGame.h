@@ -13,10 +13,12 @@ class GameObject;
 class Image;
 class PaintCanvas;
 class Text;
+class TracingPage;
 struct Sprite;
 
 // The colouring screen: the chosen letter page on the canvas, the colours, undo, redo,
-// delete with a confirmation, the next and previous page and the way back to the album.
+// delete with a confirmation, the next and previous page and the way back to the album; and
+// the way into tracing the page's letter.
 class DrawingGame : public Component {
   public:
     Ref<PaintCanvas> canvas;
@@ -32,6 +34,8 @@ class DrawingGame : public Component {
     Ref<Button> btnDeleteNo;
     Ref<Text> txtPage;
     Ref<Image> imgLetter;
+    Ref<Button> btnTrace;  // hidden on a page whose letter has no strokes to trace
+    Ref<TracingPage> tracing;
     std::vector<Ref<Button>> colorButtons;
     std::vector<Ref<GameObject>> colorMarks;  // the ring around the chosen colour
     std::vector<Color> colors;
@@ -49,6 +53,7 @@ class DrawingGame : public Component {
     void CancelDelete();
     void BackToAlbum();
     void SelectColor(int index);
+    void OpenTracing();
 
     int page() const { return page_; }
     int selectedColor() const { return color_; }

@@ -6,6 +6,7 @@
 #include "app/lib/SceneCatalog.h"
 #include "content/ContentCheck.h"
 #include "content/ContentPack.h"
+#include "content/StrokeSet.h"
 #include "content/UrlSetting.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
@@ -40,6 +41,7 @@ std::string App::FindContentDir(const std::string& option) {
 bool App::LoadContentAndSettings(std::string* error) {
     content_ = ContentCheck::LoadAndCheck(contentDir_, error);
     if (!content_) return false;
+    strokes_ = StrokeSet::Load(contentDir_);
     std::string path =
         options_.settings.empty() ? contentDir_ + "/settings.json" : options_.settings;
     auto settings = Settings::Load(path, error);

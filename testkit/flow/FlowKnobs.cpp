@@ -10,6 +10,7 @@ void FlowKnobs::RegisterAll() {
     ShellKnobs::Register();
     ServiceKnobs::Register();
     LetterKnobs::Register();
+    TracingKnobs::Register();
     BenchKnobs::Register();
     ScaleKnobs::Register();
     ListOpenBench::Register();

@@ -27,3 +27,7 @@ class LetterKnobs {
   public:
     static void Register();
 };
+class TracingKnobs {
+  public:
+    static void Register();
+};

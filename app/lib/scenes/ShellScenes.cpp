@@ -8,9 +8,11 @@
 #include "app/lib/App.h"
 #include "app/lib/scenes/AppManagersBuilder.h"
 #include "app/lib/scenes/ServicesViews.h"
+#include "app/lib/scenes/TracingBuilder.h"
 #include "app/lib/scenes/UiFactory.h"
 #include "content/ContentPack.h"
 #include "content/GlobalState.h"
+#include "content/VideoAsset.h"
 #include "drawing/DrawingAlbum.h"
 #include "drawing/DrawingBook.h"
 #include "drawing/DrawingGame.h"
@@ -118,10 +120,18 @@ void AddPressEffect(Button* button, bool pulse = false) {
 }
 
 // The drawing area's book, created on the first visit and kept for the run.
-void EnsureDrawingBook(const ContentPack& pack) {
+void EnsureDrawingBook(const App& app) {
     if (DrawingBook::instance) return;
+    const ContentPack& pack = app.content();
     auto* book = GameObject::Create("DrawingBook")->AddComponent<DrawingBook>();
     book->pages = pack.letters;
+    book->strokes = app.strokes();
+    // A page's letter sound is its lesson's spoken letter.
+    for (const LetterData& letter : pack.letters) {
+        const VideoData* video =
+            pack.videoAsset ? pack.videoAsset->GetData(letter.videoIndex) : nullptr;
+        book->letterSounds.push_back(video ? video->SoundClip : nullptr);
+    }
 }
 
 // "Glyphie" in bright letters of its own colour each.
@@ -329,7 +339,7 @@ void ShellScenes::BuildMain(App& app) {
 void ShellScenes::BuildAlbum(App& app) {
     if (!AppManagersBuilder::Present()) AppManagersBuilder::Build(app);
     const ContentPack& pack = app.content();
-    EnsureDrawingBook(pack);
+    EnsureDrawingBook(app);
 
     GameObject* canvas = SceneCanvas();
     Backdrop(canvas, kFlamingo);
@@ -373,8 +383,7 @@ void ShellScenes::BuildAlbum(App& app) {
 
 void ShellScenes::BuildGame(App& app) {
     if (!AppManagersBuilder::Present()) AppManagersBuilder::Build(app);
-    const ContentPack& pack = app.content();
-    EnsureDrawingBook(pack);
+    EnsureDrawingBook(app);
 
     GameObject* canvas = SceneCanvas();
     Backdrop(canvas, kVividSky);
@@ -385,13 +394,14 @@ void ShellScenes::BuildGame(App& app) {
                                 "\xE2\x86\x90", Type::kIcon);  // "←"
     AddPressEffect(album);
     game->btnAlbum = Ref<Button>(album);
-    Shadow(canvas, {70, 820}, {700, 130});
-    Image* pill = Shape("imgLetter", canvas, {70, 820}, {700, 130}, kVividRed, kPill);
+    // The page's name leaves room at its right for the way into tracing.
+    Shadow(canvas, {-20, 820}, {630, 130});
+    Image* pill = Shape("imgLetter", canvas, {-20, 820}, {630, 130}, kVividRed, kPill);
     game->imgLetter = Ref<Image>(pill);
     // The letter's own colour rims a white pill: dark words read on it whatever the colour.
-    Shape("imgLetterInner", canvas, {70, 820}, {670, 100}, kWhite, kPill);
+    Shape("imgLetterInner", canvas, {-20, 820}, {600, 100}, kWhite, kPill);
     game->txtPage =
-        Ref<Text>(Label("txtPage", canvas, "", Type::kButton, kInk, {70, 820}, {660, 120}));
+        Ref<Text>(Label("txtPage", canvas, "", Type::kButton, kInk, {-20, 820}, {580, 120}));
 
     // The page: a white card with the canvas on it.
     Shadow(canvas, {0, 190}, {1000, 1000});
@@ -441,8 +451,9 @@ void ShellScenes::BuildGame(App& app) {
     }
     Label("txtHint", canvas, "Pick a colour and paint!", Type::kBody, Alpha(kWhite, 0.92f),
           {0, -830}, {1000, 80});
+    TracingBuilder::BuildButton(canvas, game);
 
-    // The delete confirmation, over everything.
+    // The delete confirmation, over the page.
     CanvasGroup* popup = UiFactory::View("PopupDelete", canvas);
     Image* dim = popup->gameObject()->AddComponent<Image>();
     dim->color = kDim;
@@ -462,4 +473,5 @@ void ShellScenes::BuildGame(App& app) {
     game->boardDelete = Ref<GameObject>(board);
     game->btnDeleteYes = Ref<Button>(yes);
     game->btnDeleteNo = Ref<Button>(no);
+    TracingBuilder::Build(canvas, game);
 }
