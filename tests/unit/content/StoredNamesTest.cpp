@@ -19,7 +19,9 @@
 #include "content/ContentPack.h"
 #include "content/GlobalState.h"
 #include "content/StoreKeys.h"
+#include "content/StrokeSet.h"
 #include "content/UserRecordMembers.h"
+#include "drawing/TracingKeys.h"
 #include "framework/DataManager.h"
 #include "lessons/LessonKeys.h"
 #include "lessons/TutorialHandle.h"
@@ -65,6 +67,8 @@ const Name kStoreKeys[] = {
     {ServiceKeys::kMonthNoti, "monthNoti"},
     {ServiceKeys::kYeahNoti, "YeahNoti"},
     {ServiceKeys::kReminders, "reminders"},
+    {TracingKeys::kTracedUpperPattern, "traced_{0}_upper"},
+    {TracingKeys::kTracedLowerPattern, "traced_{0}_lower"},
 };
 
 const Name kRecordMembers[] = {
@@ -157,6 +161,13 @@ const Name kContentMembers[] = {
     {ContentMembers::kLicence, "licence"},
 };
 
+// The members of drawing/strokes.json.
+const Name kStrokeMembers[] = {
+    {StrokeSet::kFileName, "drawing/strokes.json"}, {StrokeSet::kFormatMember, "format"},
+    {StrokeSet::kVersionMember, "version"},         {StrokeSet::kLettersMember, "letters"},
+    {StrokeSet::kFormat, "glyphie-strokes"},
+};
+
 TEST(StoredNames, EachNameIsSpelledAsStored) {
     std::set<std::string> keys;
     for (const Name& n : kStoreKeys) {
@@ -174,9 +185,12 @@ TEST(StoredNames, EachNameIsSpelledAsStored) {
         EXPECT_EQ(n.constant, n.stored);
         EXPECT_TRUE(contentConstants.insert(n.constant).second) << n.constant;
     }
+    for (const Name& n : kStrokeMembers) EXPECT_EQ(n.constant, n.stored);
     // The patterns as filled in, and where an undecodable user record is set aside.
     EXPECT_EQ(LessonKeys::Level(3), "3_level");
     EXPECT_EQ(LessonKeys::VideoUnlock(12), "video_unlock_12");
+    EXPECT_EQ(TracingKeys::TracedUpper('K'), "traced_K_upper");
+    EXPECT_EQ(TracingKeys::TracedLower('K'), "traced_K_lower");
     EXPECT_EQ(std::string(StoreKeys::kDataUser) + DataManager::kSetAsideSuffix, "DataUser.corrupt");
 }
 
