@@ -121,7 +121,9 @@ void TracingPicture::SetLetter(const std::vector<Stroke>& strokes, Color ink) {
     for (float y : kLines)
         Capsule(base_, {0.03f, y}, {0.97f, y}, y == 0.80f ? 0.004f : 0.0025f,
                 Palette::Alpha(Palette::kGreyDark, y == 0.80f ? 0.8f : 0.5f));
-    const Color faint = Palette::Alpha(ink, 0.22f);
+    // Opaque, so where strokes overlap the letter does not grow darker.
+    constexpr float kFaint = 0.22f;
+    const Color faint{1 + (ink.r - 1) * kFaint, 1 + (ink.g - 1) * kFaint, 1 + (ink.b - 1) * kFaint};
     for (const Stroke& s : strokes_) Polyline(base_, s, 1e9f, kFaintRadius, faint);
     Show(0, 0);
 }

@@ -111,7 +111,7 @@ void TracingBuilder::Build(GameObject* canvas, DrawingGame* game) {
     // The board: a white card with the letter box on it.
     Shadow(panel, {0, 50}, {960, 960});
     Shape("imgPaper", panel, {0, 50}, {960, 960}, kWhite, kCard);
-    GameObject* boardGo = UiFactory::Node("TracingBoard", panel, {0, 50}, {900, 900});
+    GameObject* boardGo = UiFactory::Node("TracingBoard", panel, {0, 50}, {860, 860});
     auto* raw = boardGo->AddComponent<RawImage>();
     auto* board = boardGo->AddComponent<TracingBoard>();
     board->rawImage = Ref<RawImage>(raw);
