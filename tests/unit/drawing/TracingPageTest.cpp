@@ -6,11 +6,14 @@
 #include <string>
 
 #include "app/lib/App.h"
+#include "content/ContentPack.h"
+#include "content/VideoAsset.h"
 #include "drawing/DrawingBook.h"
 #include "drawing/DrawingGame.h"
 #include "drawing/TracingBoard.h"
 #include "drawing/TracingPage.h"
 #include "drawing/TracingProgress.h"
+#include "framework/AudioManager.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/GameObject.h"
@@ -76,6 +79,11 @@ class TracingPageTest : public ::testing::Test {
         Pointer(2, stroke.back());
         Frames(1);
     }
+    // The clip of the sound that started last, while it plays.
+    std::shared_ptr<AudioClip> Playing() {
+        AudioSource* source = AudioManager::Instance()->soundSource.get();
+        return source && source->isPlaying() ? source->clip : nullptr;
+    }
     bool Shown(const Ref<GameObject>& go) { return go.get() && go->activeInHierarchy(); }
     int StarsLit() {
         int n = 0;
@@ -103,8 +111,12 @@ TEST_F(TracingPageTest, TracingBothFormsOfALetterStoresItAndCheers) {
     EXPECT_EQ(board->current(), 1);
     EXPECT_EQ(StarsLit(), 1);
     EXPECT_FALSE(page->IsCelebrating());
+    EXPECT_EQ(Playing(), AudioManager::Instance()->GetClip(AudioType::RightAnswer));
     TraceCurrent();
     EXPECT_TRUE(board->IsDone());
+    // The letter's own sound: its lesson's spoken letter.
+    EXPECT_EQ(Playing(), app->content().videoAsset->GetData(1)->SoundClip);
+    EXPECT_NE(Playing(), nullptr);
     EXPECT_EQ(StarsLit(), 2);
     EXPECT_TRUE(page->IsCelebrating());
     EXPECT_TRUE(Log::Contains("Traced letter B", logStart));
