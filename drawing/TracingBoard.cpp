@@ -5,6 +5,7 @@
 
 #include "framework/Palette.h"
 #include "platform/GameObject.h"
+#include "platform/Time.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
@@ -12,6 +13,14 @@
 
 void TracingBoard::Awake() {
     if (RawImage* raw = rawImage.get()) raw->texture = picture_.texture();
+}
+
+void TracingBoard::Update() {
+    if (current_ >= static_cast<int>(startDots.size()) || pressed_) return;
+    if (GameObject* dot = startDots[static_cast<size_t>(current_)].get()) {
+        const float beat = 1.f + 0.1f * std::sin(Time::time() * 5.f);
+        dot->rectTransform()->localScale = {beat, beat};
+    }
 }
 
 void TracingBoard::SetLetter(const std::vector<Stroke>& strokes, Color ink) {

@@ -42,6 +42,8 @@ class TracingBoard : public Component,
     static constexpr int kMaxStrokes = 4;
 
     void Awake() override;
+    // The current start dot beats gently, so a child sees where to begin.
+    void Update() override;
 
     // A new letter to trace from its first stroke.
     void SetLetter(const std::vector<Stroke>& strokes, Color ink);
