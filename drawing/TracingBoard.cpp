@@ -78,7 +78,7 @@ void TracingBoard::PlaceDots() {
         dot->rectTransform()->localScale = now ? Vector2{1, 1} : Vector2{0.7f, 0.7f};
         if (i < startDotImages.size())
             if (Image* img = startDotImages[i].get())
-                img->color = now ? Palette::kVividGreen : Palette::kGreyDark;
+                img->color = now ? Palette::kVividGreen : Palette::kGrey;
         if (i < startNumbers.size())
             if (Text* t = startNumbers[i].get()) t->SetText(std::to_string(stroke + 1));
     }

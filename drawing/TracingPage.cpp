@@ -111,7 +111,7 @@ void TracingPage::StrokeDone(int stroke) {
 }
 
 void TracingPage::Strayed(int /*stroke*/) {
-    if (Text* t = txtHint.get()) t->SetText("Oops! Follow the dots from the green dot.");
+    if (Text* t = txtHint.get()) t->SetText("Oops! Back to the green dot.");
 }
 
 void TracingPage::LetterDone() {
@@ -172,12 +172,10 @@ void TracingPage::Refresh() {
         const std::string g = DrawingBook::TracingGlyph(name, tab.upper);
         if (Button* button = tab.button.get()) button->gameObject()->SetActive(HasForm(tab.upper));
         const bool chosen = tab.upper == upper_;
+        // The chosen tab is filled; both keep dark letters for contrast.
         if (Image* body = tab.body.get())
-            body->color = chosen ? Palette::kWhite : Palette::Alpha(Palette::kWhite, 0.35f);
-        if (Text* caption = tab.caption.get()) {
-            caption->SetText(g);
-            caption->color = chosen ? Palette::kInk : Palette::kWhite;
-        }
+            body->color = chosen ? Palette::kVividYellow : Palette::Alpha(Palette::kWhite, 0.8f);
+        if (Text* caption = tab.caption.get()) caption->SetText(g);
         if (GameObject* mark = tab.mark.get()) mark->SetActive(progress.IsTraced(g));
     }
     if (b) ShowStars(b->current(), b->strokeCount());

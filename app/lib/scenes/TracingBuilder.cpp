@@ -63,7 +63,7 @@ GameObject* Tick(GameObject* parent, Vector2 pos) {
     bg->sprite = UiFactory::SpriteAt(kCircle);
     bg->color = kVividGreen;
     bg->raycastTarget = false;
-    UiFactory::Label("txtTick", mark, "\xE2\x9C\x93", Type::kSmall, kWhite);  // "✓"
+    UiFactory::Label("txtTick", mark, "\xE2\x9C\x93", Type::kSmall, kInk);  // "✓"
     mark->SetActive(false);
     return mark;
 }
@@ -71,8 +71,8 @@ GameObject* Tick(GameObject* parent, Vector2 pos) {
 
 void TracingBuilder::BuildButton(GameObject* canvas, DrawingGame* game) {
     // The way in, beside the page's name (clear of the banner at the bottom).
-    Button* open =
-        Fancy("btnTrace", canvas, {412, 820}, {176, 130}, kVividGreen, kPill, "Trace", Type::kBody);
+    Button* open = Fancy("btnTrace", canvas, {412, 820}, {176, 130}, kVividYellow, kPill, "Trace",
+                         Type::kBody, nullptr, nullptr, kInk);
     game->btnTrace = Ref<Button>(open);
 }
 
@@ -90,9 +90,10 @@ void TracingBuilder::Build(GameObject* canvas, DrawingGame* game) {
     GameObject* root = panel;
     panel = UiFactory::InsetLayer("traceFit", panel, 960 - 905, 960 + 895, 1900);
 
-    page->btnClose = Ref<Button>(Fancy("btnTraceClose", panel, {-430, 820}, {150, 150},
-                                       kVividOrange, kCircle, "\xE2\x86\x90", Type::kIcon));
-    UiFactory::Label("txtTraceTitle", panel, "Trace the letter!", Type::kTitle, kWhite, {70, 820},
+    page->btnClose =
+        Ref<Button>(Fancy("btnTraceClose", panel, {-430, 820}, {150, 150}, kVividOrange, kCircle,
+                          "\xE2\x86\x90", Type::kIcon, nullptr, nullptr, kInk));
+    UiFactory::Label("txtTraceTitle", panel, "Trace the letter!", Type::kTitle, kInk, {70, 820},
                      {760, 130});
 
     Image* body = nullptr;
@@ -122,8 +123,7 @@ void TracingBuilder::Build(GameObject* canvas, DrawingGame* game) {
         img->sprite = UiFactory::SpriteAt(kCircle);
         img->color = kVividGreen;
         img->raycastTarget = false;
-        Text* number =
-            UiFactory::Label("txtNumber", dot, std::to_string(i + 1), Type::kLead, kWhite);
+        Text* number = UiFactory::Label("txtNumber", dot, std::to_string(i + 1), Type::kLead, kInk);
         dot->SetActive(false);
         board->startDots.push_back(Ref<GameObject>(dot));
         board->startDotImages.push_back(Ref<Image>(img));
@@ -142,11 +142,13 @@ void TracingBuilder::Build(GameObject* canvas, DrawingGame* game) {
         page->stars.push_back(Ref<GameObject>(slot));
         page->starsOn.push_back(Ref<GameObject>(on));
     }
+    // The hint sits on a light band of its own, readable over any shade of the backdrop.
+    Shape("imgHint", panel, {0, -690}, {1040, 120}, Alpha(kWhite, 0.92f), kPill);
     page->txtHint = Ref<Text>(
-        UiFactory::Label("txtTraceHint", panel, "", Type::kText, kWhite, {0, -690}, {1040, 90}));
+        UiFactory::Label("txtTraceHint", panel, "", Type::kBody, kInk, {0, -690}, {1000, 110}));
     page->btnAgain = Ref<Button>(Fancy("btnTraceAgain", panel, {0, -840}, {380, 130}, kVividOrange,
-                                       kPill, "\xE2\x86\xBB Again",
-                                       Type::kButton));  // "↻ Again"
+                                       kPill, "\xE2\x86\xBB Again", Type::kButton, nullptr, nullptr,
+                                       kInk));  // "↻ Again"
 
     // The small celebration when the letter is done.
     CanvasGroup* done = UiFactory::View("PopupTraceDone", root);
