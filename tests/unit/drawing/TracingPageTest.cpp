@@ -145,14 +145,18 @@ TEST_F(TracingPageTest, StrayingStartsTheStrokeAgainWithoutAStar) {
     Launch();
     game->btnTrace->Invoke();  // A
     ASSERT_EQ(page->glyph(), "A");
+    EXPECT_EQ(board->picture().InkPixels(), 0u);
     Pointer(0, {0.5f, 0.12f});
     Pointer(1, {0.42f, 0.3f});
+    const size_t inked = board->picture().InkPixels();
+    EXPECT_GT(inked, 500u);    // the traced part shows in the letter's colour
     Pointer(1, {0.6f, 0.5f});  // far off the left leg
     Pointer(1, {0.22f, 0.8f});
     Pointer(2, {0.22f, 0.8f});
     EXPECT_EQ(board->current(), 0);
     EXPECT_EQ(StarsLit(), 0);
     EXPECT_EQ(board->follower()->Progress(), 0.f);
+    EXPECT_EQ(board->picture().InkPixels(), 0u);
     EXPECT_FALSE(TracingProgress(app->engine().store()).IsTraced("A"));
 }
 
