@@ -101,8 +101,14 @@ Vector2 TracingBoard::ToReference(Vector2 box) const {
 
 void TracingBoard::OnPointerDown(PointerEventData& e) {
     if (!interactable || !follower_) return;
+    const float before = follower_->Reached();
     pressed_ = follower_->Down(ToBox(e.position));
-    if (pressed_) picture_.Extend(follower_->Reached());
+    if (!pressed_) return;
+    // Begun again at the start dot after a lift: what was traced before no longer counts.
+    if (follower_->Reached() < before)
+        picture_.Show(current_, follower_->Reached());
+    else
+        picture_.Extend(follower_->Reached());
 }
 
 void TracingBoard::OnDrag(PointerEventData& e) {

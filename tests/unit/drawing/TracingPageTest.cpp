@@ -158,6 +158,16 @@ TEST_F(TracingPageTest, StrayingStartsTheStrokeAgainWithoutAStar) {
     EXPECT_EQ(board->follower()->Progress(), 0.f);
     EXPECT_EQ(board->picture().InkPixels(), 0u);
     EXPECT_FALSE(TracingProgress(app->engine().store()).IsTraced("A"));
+
+    // Lifted half way, then begun again at the dot: the colour goes back with the count.
+    Pointer(0, {0.5f, 0.12f});
+    Pointer(1, {0.36f, 0.46f});
+    Pointer(2, {0.36f, 0.46f});
+    const size_t half = board->picture().InkPixels();
+    EXPECT_GT(board->follower()->Progress(), 0.4f);
+    Pointer(0, {0.5f, 0.12f});
+    EXPECT_LT(board->follower()->Progress(), 0.15f);
+    EXPECT_LT(board->picture().InkPixels(), half / 2);
 }
 
 // A letter whose strokes are faulty loses only its tracing; a page with neither form hides the
