@@ -14,6 +14,8 @@ constexpr const char* kWhere = "strokes.json: ";
 // The strokes of one letter, or a fault.
 std::string ReadLetter(const Json& value, std::vector<StrokeSet::Stroke>* out) {
     if (!value.is_array() || value.empty()) return "has no strokes";
+    if (value.size() > static_cast<size_t>(StrokeSet::kMaxStrokes))
+        return "more than " + std::to_string(StrokeSet::kMaxStrokes) + " strokes";
     for (size_t i = 0; i < value.size(); ++i) {
         const std::string stroke = "stroke " + std::to_string(i + 1) + ": ";
         const Json& s = value[i];

@@ -22,6 +22,8 @@ class StrokeSet {
     static constexpr const char* kLettersMember = "letters";
     static constexpr const char* kFormat = "glyphie-strokes";
     static constexpr int kVersion = 1;
+    // The most strokes a letter may have (the tracing page has a start dot and a star for each).
+    static constexpr int kMaxStrokes = 4;
     // The letters a sound set holds: A-Z then a-z.
     static const std::vector<std::string>& Letters();
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "content/StrokeSet.h"
 #include "drawing/StrokeFollower.h"
 #include "drawing/TracingPicture.h"
 #include "platform/Component.h"
@@ -39,7 +40,7 @@ class TracingBoard : public Component,
     // How far from the guide the finger may be, as a part of the board's side: generous, for
     // small fingers that wobble.
     static constexpr float kTolerance = 0.08f;
-    static constexpr int kMaxStrokes = 4;
+    static constexpr int kMaxStrokes = StrokeSet::kMaxStrokes;
 
     void Awake() override;
     // The current start dot beats gently, so a child sees where to begin.

@@ -34,7 +34,6 @@ TEST(StrokeSetTest, TheShippedStrokesHoldEveryLetterInsideTheBox) {
     for (const std::string& letter : StrokeSet::Letters()) {
         const auto* strokes = set->Of(letter);
         ASSERT_NE(strokes, nullptr) << letter;
-        EXPECT_LE(strokes->size(), 4u) << letter;  // the tracing page has four start dots
     }
     // Writing order: the first stroke of A starts at its top and goes down to the left.
     const auto& a = set->Of("A")->front();
@@ -58,6 +57,11 @@ TEST(StrokeSetTest, AFaultyLetterIsLeftOutAndNamed) {
         {"missing", [](Json& j) { j["letters"].erase("Q"); }, "Q", "strokes.json: Q: missing"},
         {"no strokes", [](Json& j) { j["letters"]["b"] = Json::array(); }, "b",
          "strokes.json: b: has no strokes"},
+        {"five strokes",
+         [](Json& j) {
+             for (int i = 0; i < 2; ++i) j["letters"]["E"].push_back(j["letters"]["E"][0]);
+         },
+         "E", "strokes.json: E: more than 4 strokes"},
         {"one point",
          [](Json& j) {
              j["letters"]["A"][1] = Json::array({Json::array({0.5, 0.1})});
