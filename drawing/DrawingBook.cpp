@@ -38,8 +38,8 @@ const std::vector<StrokeSet::Stroke>* DrawingBook::StrokesOf(int index, bool upp
 }
 
 std::shared_ptr<AudioClip> DrawingBook::SoundOf(int index) const {
-    if (index < 0 || index >= static_cast<int>(letterSounds.size())) return nullptr;
-    return letterSounds[static_cast<size_t>(index)];
+    const LetterData* letter = Page(index);
+    return letter ? letter->phonicSound : nullptr;
 }
 
 std::string DrawingBook::TracingGlyph(const std::string& letter, bool upper) {

@@ -19,9 +19,8 @@ class DrawingBook : public Singleton<DrawingBook> {
   public:
     std::vector<LetterData> pages;
     int currentPage = 0;
-    // How each letter is written (for tracing) and the sound each page's letter makes.
+    // How each letter is written, for tracing.
     std::shared_ptr<const StrokeSet> strokes;
-    std::vector<std::shared_ptr<AudioClip>> letterSounds;
 
     // The first book registers itself and survives scene changes; a later one removes itself.
     void Awake() override;
@@ -36,6 +35,7 @@ class DrawingBook : public Singleton<DrawingBook> {
     // The strokes of a form of a page's letter (upper or lower case), or nullptr when it has
     // none to trace.
     const std::vector<StrokeSet::Stroke>* StrokesOf(int index, bool upper) const;
+    // The sound of a page's letter ("/b/").
     std::shared_ptr<AudioClip> SoundOf(int index) const;
     // "A" or "a" for the letter "A" (or "a").
     static std::string TracingGlyph(const std::string& letter, bool upper);

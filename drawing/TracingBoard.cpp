@@ -80,7 +80,10 @@ void TracingBoard::PlaceDots() {
             if (Image* img = startDotImages[i].get())
                 img->color = now ? Palette::kVividGreen : Palette::kGrey;
         if (i < startNumbers.size())
-            if (Text* t = startNumbers[i].get()) t->SetText(std::to_string(stroke + 1));
+            if (Text* t = startNumbers[i].get()) {
+                t->SetText(std::to_string(stroke + 1));
+                t->color = now ? Palette::kWhite : Palette::kInk;
+            }
     }
 }
 

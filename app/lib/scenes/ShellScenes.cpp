@@ -12,7 +12,6 @@
 #include "app/lib/scenes/UiFactory.h"
 #include "content/ContentPack.h"
 #include "content/GlobalState.h"
-#include "content/VideoAsset.h"
 #include "drawing/DrawingAlbum.h"
 #include "drawing/DrawingBook.h"
 #include "drawing/DrawingGame.h"
@@ -126,12 +125,6 @@ void EnsureDrawingBook(const App& app) {
     auto* book = GameObject::Create("DrawingBook")->AddComponent<DrawingBook>();
     book->pages = pack.letters;
     book->strokes = app.strokes();
-    // A page's letter sound is its lesson's spoken letter.
-    for (const LetterData& letter : pack.letters) {
-        const VideoData* video =
-            pack.videoAsset ? pack.videoAsset->GetData(letter.videoIndex) : nullptr;
-        book->letterSounds.push_back(video ? video->SoundClip : nullptr);
-    }
 }
 
 // "Glyphie" in bright letters of its own colour each.

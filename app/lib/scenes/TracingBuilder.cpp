@@ -63,7 +63,7 @@ GameObject* Tick(GameObject* parent, Vector2 pos) {
     bg->sprite = UiFactory::SpriteAt(kCircle);
     bg->color = kVividGreen;
     bg->raycastTarget = false;
-    UiFactory::Label("txtTick", mark, "\xE2\x9C\x93", Type::kSmall, kInk);  // "✓"
+    UiFactory::Label("txtTick", mark, "\xE2\x9C\x93", Type::kSmall, kWhite);  // "✓"
     mark->SetActive(false);
     return mark;
 }
@@ -90,9 +90,8 @@ void TracingBuilder::Build(GameObject* canvas, DrawingGame* game) {
     GameObject* root = panel;
     panel = UiFactory::InsetLayer("traceFit", panel, 960 - 905, 960 + 895, 1900);
 
-    page->btnClose =
-        Ref<Button>(Fancy("btnTraceClose", panel, {-430, 820}, {150, 150}, kVividOrange, kCircle,
-                          "\xE2\x86\x90", Type::kIcon, nullptr, nullptr, kInk));
+    page->btnClose = Ref<Button>(Fancy("btnTraceClose", panel, {-430, 820}, {150, 150},
+                                       kVividOrange, kCircle, "\xE2\x86\x90", Type::kIcon));
     UiFactory::Label("txtTraceTitle", panel, "Trace the letter!", Type::kTitle, kInk, {70, 820},
                      {760, 130});
 
@@ -123,7 +122,8 @@ void TracingBuilder::Build(GameObject* canvas, DrawingGame* game) {
         img->sprite = UiFactory::SpriteAt(kCircle);
         img->color = kVividGreen;
         img->raycastTarget = false;
-        Text* number = UiFactory::Label("txtNumber", dot, std::to_string(i + 1), Type::kLead, kInk);
+        Text* number =
+            UiFactory::Label("txtNumber", dot, std::to_string(i + 1), Type::kLead, kWhite);
         dot->SetActive(false);
         board->startDots.push_back(Ref<GameObject>(dot));
         board->startDotImages.push_back(Ref<Image>(img));
@@ -147,8 +147,7 @@ void TracingBuilder::Build(GameObject* canvas, DrawingGame* game) {
     page->txtHint = Ref<Text>(
         UiFactory::Label("txtTraceHint", panel, "", Type::kBody, kInk, {0, -690}, {1000, 110}));
     page->btnAgain = Ref<Button>(Fancy("btnTraceAgain", panel, {0, -840}, {380, 130}, kVividOrange,
-                                       kPill, "\xE2\x86\xBB Again", Type::kButton, nullptr, nullptr,
-                                       kInk));  // "↻ Again"
+                                       kPill, "\xE2\x86\xBB Again", Type::kButton));  // "↻ Again"
 
     // The small celebration when the letter is done.
     CanvasGroup* done = UiFactory::View("PopupTraceDone", root);

@@ -7,7 +7,6 @@
 
 #include "app/lib/App.h"
 #include "content/ContentPack.h"
-#include "content/VideoAsset.h"
 #include "drawing/DrawingBook.h"
 #include "drawing/DrawingGame.h"
 #include "drawing/TracingBoard.h"
@@ -114,8 +113,8 @@ TEST_F(TracingPageTest, TracingBothFormsOfALetterStoresItAndCheers) {
     EXPECT_EQ(Playing(), AudioManager::Instance()->GetClip(AudioType::RightAnswer));
     TraceCurrent();
     EXPECT_TRUE(board->IsDone());
-    // The letter's own sound: its lesson's spoken letter.
-    EXPECT_EQ(Playing(), app->content().videoAsset->GetData(1)->SoundClip);
+    // The letter's own sound: its phonic sound.
+    EXPECT_EQ(Playing(), app->content().letters[1].phonicSound);
     EXPECT_NE(Playing(), nullptr);
     EXPECT_EQ(StarsLit(), 2);
     EXPECT_TRUE(page->IsCelebrating());
