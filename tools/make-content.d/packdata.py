@@ -4,7 +4,7 @@ Everything here is plain data; tools/make-content turns it into files and
 assets/content.json. Change a value here and rerun the generator.
 """
 
-# Letter, the word its clip names, and the spoken word for the letter's sound.
+# Letter and the word its clip names and pictures (tools/make-content.d/wordpictures.py).
 LETTERS = [
     ("A", "apple"), ("B", "ball"), ("C", "cat"), ("D", "dog"),
     ("E", "egg"), ("F", "fish"), ("G", "goat"), ("H", "hat"),
@@ -14,6 +14,19 @@ LETTERS = [
     ("U", "umbrella"), ("V", "van"), ("W", "whale"), ("X", "xylophone"),
     ("Y", "yo-yo"), ("Z", "zebra"),
 ]
+
+# Each letter's phonic sound as espeak-ng phonemes (its [[...]] input) and the speaking speed.
+# Stops carry the shortest schwa (a fast "buh"), continuous sounds are held without one
+# ("mmm", "sss"; "m-" is a syllabic m), vowels are the short vowels of the words.
+PHONICS = {
+    "A": ("a", 120), "B": ("b@", 170), "C": ("k@", 170), "D": ("d@", 170),
+    "E": ("E", 120), "F": ("f:", 120), "G": ("g@", 170), "H": ("h@", 170),
+    "I": ("I", 120), "J": ("dZ@", 170), "K": ("k@", 170), "L": ("l-", 120),
+    "M": ("m-", 120), "N": ("n-", 120), "O": ("0", 120), "P": ("p@", 170),
+    "Q": ("kw@", 170), "R": ("3:", 120), "S": ("s:", 120), "T": ("t@", 170),
+    "U": ("V", 120), "V": ("vvv", 120), "W": ("w@", 170), "X": ("ks", 120),
+    "Y": ("j@", 170), "Z": ("zzz", 120),
+}
 
 # Clips of these letters ship inside the app; the others come from the server.
 PACKAGED_LETTERS = "ABCDE"
