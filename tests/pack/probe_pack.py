@@ -1,6 +1,7 @@
 """Probe the packaged clips and recordings with ffprobe and ffmpeg, independently of the
 generator: every clip runs 6-8 s as H.264 480x640 at 24 fps with an AAC voice that is heard and
-not clipped, and content.json's lengths agree; every letter's recordings hold sound.
+not clipped, and content.json's lengths agree; the texts of its last frame, as decoded, reach
+4.5:1 against the card; every letter's recordings hold sound.
 
 Usage: probe_pack.py ASSETS_DIR   (exit status 1 and one line per fault when anything is off)
 """
@@ -18,6 +19,64 @@ VOICE_MEAN_DB = -35.0   # a clip's whole voice track, silence included, measures
 VOICE_PEAK_DB = -0.3    # a peak at full scale means the voice was clipped
 RECORDING_RMS = 0.02    # of full scale; espeak-ng's speech lands near 0.15
 SILENCE_RMS = 0.003
+MIN_CONTRAST = 4.5
+W, H = 480, 640
+# Where the last frame of a clip has its texts: the big letters, and the word under the picture.
+LETTERS_BAND = (30, 310)
+WORD_BAND = (530, 632)
+
+
+def luminance(rgb):
+    def lin(c):
+        c = c / 255.0
+        return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
+    r, g, b = (lin(c) for c in rgb)
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b
+
+
+def contrast(a, b):
+    la, lb = sorted((luminance(a), luminance(b)), reverse=True)
+    return (la + 0.05) / (lb + 0.05)
+
+
+def last_frame(path, length):
+    return subprocess.run(["ffmpeg", "-v", "error", "-ss", "%.2f" % (length - 0.3), "-i", path,
+                           "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "rgb24", "-"],
+                          stdout=subprocess.PIPE, check=True).stdout
+
+
+def ink_of(frame, card, band, columns=None):
+    """The text colour in a band of rows: the per-channel median of the pixels that stand out
+    clearly from the card (anti-aliased edges left out), or None when there is no text."""
+    picked = []
+    for y in range(*band):
+        row = frame[y * W * 3:(y + 1) * W * 3]
+        for x in range(W) if columns is None else range(*columns):
+            px = tuple(row[x * 3:x * 3 + 3])
+            if contrast(px, card) > 3.0:
+                picked.append((x, px))
+    if not picked:
+        return None, []
+    mid = len(picked) // 2
+    return tuple(sorted(p[1][c] for p in picked)[mid] for c in range(3)), picked
+
+
+def probe_texts(name, frame, faults):
+    card = tuple(frame[(5 * W + 5) * 3:(5 * W + 5) * 3 + 3])
+    letters, _ = ink_of(frame, card, LETTERS_BAND)
+    word, pixels = ink_of(frame, card, WORD_BAND)
+    if letters is None or word is None:
+        faults.append("%s: no letters or no word on the last frame" % name)
+        return
+    xs = [x for x, _ in pixels]
+    left, right = min(xs), max(xs)
+    # The word's first letter, in the letter's colour: the leftmost part of the word.
+    head, _ = ink_of(frame, card, WORD_BAND, (left, left + max(2, (right - left) * 8 // 100)))
+    for what, ink in (("letters", letters), ("word", word), ("first letter", head)):
+        ratio = contrast(ink, card)
+        if ratio < MIN_CONTRAST:
+            faults.append("%s: %s #%02X%02X%02X on #%02X%02X%02X reach only %.2f:1" % (
+                (name, what) + ink + card + (ratio,)))
 
 
 def probe(path):
@@ -70,6 +129,7 @@ def probe_clip(path, recorded_length, faults):
             name, mean, VOICE_MEAN_DB))
     if peak > VOICE_PEAK_DB:
         faults.append("%s: voice peaks at %.1f dB (clipped)" % (name, peak))
+    probe_texts(name, last_frame(path, length), faults)
     # The voice speaks in the first half (name and sound) and the second (the word).
     for start in (0.0, length / 2):
         part, _ = volumes(path, start, length / 2)
