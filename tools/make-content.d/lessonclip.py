@@ -76,12 +76,20 @@ def palette(letter_colour):
 
 class Fonts:
     def __init__(self, bold):
+        self.bold = bold
+        self.sizes = {}
         self.letter = ImageFont.truetype(bold, LETTER_SIZE)
-        self.word = ImageFont.truetype(bold, WORD_SIZE)
+        self.word = self.sized(WORD_SIZE)
         self.cap_h = -self.letter.getbbox("H", anchor="ls")[1]
         self.x_h = -self.letter.getbbox("x", anchor="ls")[1]
         self.asc = -self.letter.getbbox("l", anchor="ls")[1]
         self.desc = self.letter.getbbox("p", anchor="ls")[3]
+
+
+    def sized(self, size):
+        if size not in self.sizes:
+            self.sizes[size] = ImageFont.truetype(self.bold, size)
+        return self.sizes[size]
 
 
 def box_to_px(fonts, ch, cx):
@@ -225,7 +233,10 @@ def draw_letter(img, fonts, drawing, t, ink):
         img.alpha_composite(glyph)
 
 
-def draw_word(img, fonts, word, t0, t, ink):
+PULSE = 0.45  # seconds the first letter swells as the voice says the word
+
+
+def draw_word(img, fonts, word, t0, said, t, ink):
     if t < t0:
         return
     alpha = round(255 * min(1.0, (t - t0) / 0.3))
@@ -234,8 +245,10 @@ def draw_word(img, fonts, word, t0, t, ink):
     x = (W - full) / 2.0
     layer = Image.new("RGBA", (W, H), (0, 0, 0, 0))
     ld = ImageDraw.Draw(layer)
-    ld.text((x, WORD_BASE), head, font=fonts.word, fill=ink + (alpha,), anchor="ls")
     head_w = fonts.word.getlength(head)
+    swell = math.sin(math.pi * (t - said) / PULSE) if said <= t <= said + PULSE else 0.0
+    ld.text((x + head_w / 2, WORD_BASE), head, font=fonts.sized(round(WORD_SIZE * (1 + 0.22 * swell))),
+            fill=ink + (alpha,), anchor="ms")
     ld.text((x + head_w, WORD_BASE), rest, font=fonts.word, fill=WORD_INK + (alpha,), anchor="ls")
     # A bar under the first letter marks it for children who do not yet tell colours apart.
     ld.rounded_rectangle((round(x + 2), WORD_BASE + 24, round(x + head_w - 2), WORD_BASE + 32),
@@ -243,13 +256,15 @@ def draw_word(img, fonts, word, t0, t, ink):
     img.alpha_composite(layer)
 
 
-def frames(letter, word, letter_colour, picture, strokes_of, bold_font, is_for, length):
+def frames(letter, word, letter_colour, picture, strokes_of, bold_font, is_for, said, length):
     """Yield (length * FPS) RGB frames as bytes. picture: RGBA PIL image of the word; is_for:
-    when the voice starts "B is for ball." (the picture pops in just before it)."""
+    when the voice starts "B is for ball." (the picture pops in just before it); said: when it
+    says "ball" (the word is written by then and its first letter swells)."""
     fonts = Fonts(bold_font)
     card, ink = palette(letter_colour)
     upper, lower = drawings(fonts, letter, strokes_of)
-    plan = {"upper": upper, "lower": lower, "picture": is_for - 0.15, "word": is_for + 0.35}
+    plan = {"upper": upper, "lower": lower, "picture": is_for - 0.15,
+            "word": min(is_for + 0.35, said - 0.2), "said": said}
     base = Image.new("RGBA", (W, H), card + (255,))
     pic_cache = {}
     for n in range(round(length * FPS)):
@@ -265,7 +280,7 @@ def frames(letter, word, letter_colour, picture, strokes_of, bold_font, is_for, 
             p = pic_cache[side]
             cx, cy = W // 2, PICTURE_TOP + PICTURE // 2
             img.alpha_composite(p, (cx - side // 2, cy - side // 2))
-        draw_word(img, fonts, word, plan["word"], t, ink)
+        draw_word(img, fonts, word, plan["word"], plan["said"], t, ink)
         yield img.convert("RGB").tobytes()
 
 
