@@ -191,6 +191,11 @@ def draw_letter(img, fonts, drawing, t, ink):
     if t < drawing.start:
         return
     morph = min(1.0, max(0.0, (t - drawing.done) / MORPH))
+    # Once the pen is done the font's letter stands at full strength and the pen's strokes fade
+    # over it, so the letter never reads fainter than its ink.
+    if morph > 0:
+        ImageDraw.Draw(img).text((drawing.glyph_x, LETTER_BASE), drawing.ch, font=fonts.letter,
+                                 fill=ink + (255,), anchor="ls")
     if morph < 1.0:
         pen_layer = Image.new("RGBA", (W, H), (0, 0, 0, 0))
         pd = ImageDraw.Draw(pen_layer)
@@ -226,21 +231,20 @@ def draw_letter(img, fonts, drawing, t, ink):
         if morph > 0:
             pen_layer.putalpha(pen_layer.getchannel("A").point(lambda v: round(v * (1 - morph))))
         img.alpha_composite(pen_layer)
-    if morph > 0:
-        glyph = Image.new("RGBA", (W, H), (0, 0, 0, 0))
-        ImageDraw.Draw(glyph).text((drawing.glyph_x, LETTER_BASE), drawing.ch, font=fonts.letter,
-                                   fill=ink + (round(255 * morph),), anchor="ls")
-        img.alpha_composite(glyph)
 
 
-PULSE = 0.45  # seconds the first letter swells as the voice says the word
+PULSE = 0.45   # seconds the first letter swells as the voice says the word
+WRITE = 0.07   # seconds between the word's letters as it is written
 
 
 def draw_word(img, fonts, word, t0, said, t, ink):
+    """The word, written letter by letter at full strength (no fading text: it reads at its
+    contrast from the first frame it shows)."""
     if t < t0:
         return
-    alpha = round(255 * min(1.0, (t - t0) / 0.3))
-    head, rest = word[0], word[1:]
+    shown = 1 + int((t - t0) / WRITE)
+    alpha = 255
+    head, rest = word[0], word[1:shown]
     full = fonts.word.getlength(word)
     x = (W - full) / 2.0
     layer = Image.new("RGBA", (W, H), (0, 0, 0, 0))
