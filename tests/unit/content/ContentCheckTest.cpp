@@ -176,17 +176,17 @@ TEST(ContentPackTest, BrokenPacksAreRefusedWithOneMessageNamingTheMember) {
          "popupLeaderboard.colorNormal: must be a colour"},
         {"letter recording not on disk",
          [](J& j) {
-             j["letters"][1]["wordSound"] = "sounds/words/word_b.wav";
-             j["media"]["sounds/words/word_b.wav"] = {{"kind", "sound"},
-                                                      {"bytes", 10},
-                                                      {"length", 0.5},
-                                                      {"sampleRate", 22050},
-                                                      {"channels", 1}};
+             j["letters"][1]["wordSound"] = "sounds/words/word_gone.wav";
+             j["media"]["sounds/words/word_gone.wav"] = {{"kind", "sound"},
+                                                         {"bytes", 10},
+                                                         {"length", 0.5},
+                                                         {"sampleRate", 22050},
+                                                         {"channels", 1}};
          },
-         "letters[1].wordSound: file sounds/words/word_b.wav is missing"},
+         "letters[1].wordSound: file sounds/words/word_gone.wav is missing"},
         {"word picture not in media",
-         [](J& j) { j["letters"][1]["wordPicture"] = "pictures/word_b.png"; },
-         "letters[1].wordPicture: file pictures/word_b.png is not listed in media"},
+         [](J& j) { j["letters"][1]["wordPicture"] = "pictures/word_gone.png"; },
+         "letters[1].wordPicture: file pictures/word_gone.png is not listed in media"},
         {"phonic sound that is a picture",
          [](J& j) { j["letters"][2]["phonicSound"] = "pictures/letter_c.png"; },
          "letters[2].phonicSound: file pictures/letter_c.png is a picture"},
