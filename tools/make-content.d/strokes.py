@@ -34,6 +34,7 @@ XMID = (XH + BASE) / 2          # middle of the x-height band
 XR = (BASE - XH) / 2            # half the x-height band
 
 ARC_STEP = 0.035                # longest chord of a sampled arc, in box units
+MAX_STROKES = 4                 # the tracing page has a start dot and a star for each
 
 
 def arc(cx, cy, rx, ry, a0, a1):
@@ -192,6 +193,8 @@ def check(data):
         if not strokes:
             problems.append("%s: no strokes" % letter)
             continue
+        if len(strokes) > MAX_STROKES:
+            problems.append("%s: more than %d strokes" % (letter, MAX_STROKES))
         for i, s in enumerate(strokes):
             if len(s) < 2:
                 problems.append("%s: stroke %d has fewer than two points" % (letter, i + 1))
