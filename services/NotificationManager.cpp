@@ -9,6 +9,7 @@
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "platform/Time.h"
 #include "platform/services/IDevice.h"
 #include "platform/services/INotificationWrapper.h"
 #include "services/ServiceKeys.h"
@@ -27,15 +28,23 @@ void NotificationManager::Awake() {
         Log::Warning("NotificationManager: no notification service; no reminder is planned");
         return;
     }
+    if (manager->OpenedFromNotification()) manager->ClearShownNotifications();
+    StartCoroutine(StartUpRoutine());
+}
+
+Routine NotificationManager::StartUpRoutine() {
+    // The notification store is written after the first frame is presented, not before it: one
+    // frame for the first to render, the next to run in.
+    const uint64_t startFrame = Time::frameCount64();
+    co_await Until([startFrame] { return Time::frameCount64() >= startFrame + 2; });
     if (!isInited) RegisterChannels();
-    auto& store = engine->store();
+    auto& store = Engine::Current()->store();
     monthNoti = store.GetInt(ServiceKeys::kMonthNoti, 0);
     yearNoti = store.GetInt(ServiceKeys::kYeahNoti, 0);
     if (!RemindersOn())
         manager->CancelAllNotifications();
     else if (ShouldPlan(monthNoti, yearNoti, currentMonth, currentYear))
         ScheduleNotification();
-    if (manager->OpenedFromNotification()) manager->ClearShownNotifications();
 }
 
 bool NotificationManager::ShouldPlan(int storedMonth, int storedYear, int month, int year) {
@@ -79,7 +88,7 @@ void NotificationManager::RegisterChannels() {
 
 void NotificationManager::ScheduleNotification() {
     if (!isInited) RegisterChannels();
-    StartCoroutine(PlanningRoutine());
+    Plan();
 }
 
 std::vector<NotiDataConfig> NotificationManager::SlotsOfDay(bool weekend, bool today,
@@ -98,9 +107,10 @@ std::vector<NotiDataConfig> NotificationManager::SlotsOfDay(bool weekend, bool t
     return {};
 }
 
-Routine NotificationManager::PlanningRoutine() {
+void NotificationManager::Plan() {
     Engine* engine = Engine::Current();
-    manager->CancelAllNotifications();
+    std::vector<PendingNotification> plan;
+    plan_ = &plan;
     const int hour = engine->clock().Now().hour;
     auto& store = engine->store();
     store.SetInt(ServiceKeys::kMonthNoti, currentMonth);
@@ -114,7 +124,13 @@ Routine NotificationManager::PlanningRoutine() {
         for (const NotiDataConfig& slot : SlotsOfDay(weekend, d == currentDay, hour))
             SendNotification(slot.type, dateValue.WithTime(slot.time, 0, 0));
     }
-    co_return;
+    plan_ = nullptr;
+    std::vector<std::string> why;
+    const std::vector<std::optional<int>> ids = manager->ReplaceAll(plan, &why);
+    for (size_t i = 0; i < plan.size(); ++i)
+        if (i >= ids.size() || !ids[i])
+            Log::Error("Notification not planned for " + LocalClock::ToIso(plan[i].deliveryTime) +
+                       ": " + (i < why.size() ? why[i] : std::string()));
 }
 
 void NotificationManager::SendNotification(NotiType notiType, const LocalDateTime& fireTime) {
@@ -153,6 +169,10 @@ void NotificationManager::SendNotification(const std::string& title, const std::
         n.smallIcon = smallIcon;
         n.largeIcon = largeIcon;
         n.badgeNumber = badgeNumber;
+        if (plan_) {
+            plan_->push_back(std::move(n));
+            return;
+        }
         std::string why;
         if (!manager->ScheduleNotification(n, &why))
             Log::Error("Notification not planned for " + LocalClock::ToIso(deliveryTime) + ": " +

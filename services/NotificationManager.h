@@ -20,7 +20,8 @@ struct PendingNotification;
 // Plans the reminder notifications for the rest of the month, on the first start of the app
 // in each calendar month: two a day on weekdays, four on weekend days (today only those still
 // ahead). Clears the tray when the app is opened from a notification. The reminders switch of
-// the settings turns all of it off.
+// the settings turns all of it off. At start-up the planning waits until the first frame is on
+// screen, and a month's plan is handed to the notification service as one change.
 class NotificationManager : public Singleton<NotificationManager> {
   public:
     // Authored.
@@ -64,6 +65,10 @@ class NotificationManager : public Singleton<NotificationManager> {
     std::vector<NotiDataConfig> SlotsOfDay(bool weekend, bool today, int hour) const;
 
   private:
-    Routine PlanningRoutine();
+    Routine StartUpRoutine();
+    void Plan();
     void RegisterChannels();
+
+    // While a plan is made: the notifications it holds, handed over at its end.
+    std::vector<PendingNotification>* plan_ = nullptr;
 };

@@ -35,6 +35,11 @@ class INotificationWrapper {
     virtual std::optional<int> ScheduleNotification(const PendingNotification& notification,
                                                     std::string* error) = 0;
     virtual void CancelAllNotifications() = 0;
+    // Cancels every pending notification and schedules `plan` in their place, as one change
+    // (a month of reminders is one write, not one per reminder). For each of `plan`: its id, or
+    // nullopt with (*errors)[i] saying why.
+    virtual std::vector<std::optional<int>> ReplaceAll(const std::vector<PendingNotification>& plan,
+                                                       std::vector<std::string>* errors) = 0;
     virtual void CancelNotification(int id) = 0;
     // The notification centre: whether this run was opened by tapping a notification.
     virtual bool OpenedFromNotification() const = 0;

@@ -11,7 +11,7 @@ class FakeNotifications : public INotificationWrapper {
     std::vector<NotificationChannel> channels;
     std::vector<PendingNotification> scheduled;
     std::vector<int> cancelled;
-    int cancelAlls = 0, trayClears = 0, initializations = 0;
+    int cancelAlls = 0, replaceAlls = 0, trayClears = 0, initializations = 0;
     bool openedFromNotification = false;
     bool failScheduling = false;
 
@@ -33,6 +33,16 @@ class FakeNotifications : public INotificationWrapper {
     void CancelAllNotifications() override {
         ++cancelAlls;
         scheduled.clear();
+    }
+    std::vector<std::optional<int>> ReplaceAll(const std::vector<PendingNotification>& plan,
+                                               std::vector<std::string>* errors) override {
+        ++replaceAlls;
+        CancelAllNotifications();
+        std::vector<std::optional<int>> ids;
+        if (errors) errors->assign(plan.size(), "");
+        for (size_t i = 0; i < plan.size(); ++i)
+            ids.push_back(ScheduleNotification(plan[i], errors ? &(*errors)[i] : nullptr));
+        return ids;
     }
     void CancelNotification(int id) override { cancelled.push_back(id); }
     bool OpenedFromNotification() const override { return openedFromNotification; }

@@ -62,6 +62,7 @@ void LocalNotifications::Load() {
         }
         if (auto it = doc.find("nextId"); it != doc.end())
             nextId_ = std::max(nextId_, integer(*it));
+        matchesFile_ = true;
     } catch (const std::exception& e) {
         Log::Error("Notifications: " + path_ + ": " + e.what());
         channels_.clear();
@@ -89,17 +90,23 @@ bool LocalNotifications::Save(std::string* error) {
     }
     doc["nextId"] = nextId_;
     std::string why;
-    if (Files::WriteAllBytes(path_, doc.dump(2) + "\n", &why)) return true;
+    matchesFile_ = Files::WriteAllBytes(path_, doc.dump(2) + "\n", &why);
+    if (matchesFile_) return true;
     if (error) *error = path_ + ": " + why;
     return false;
 }
 
 void LocalNotifications::Initialize(const std::vector<NotificationChannel>& channels) {
+    bool added = false;
     for (const auto& c : channels) {
         auto known = std::find_if(channels_.begin(), channels_.end(),
                                   [&](const NotificationChannel& k) { return k.id == c.id; });
-        if (known == channels_.end()) channels_.push_back(c);
+        if (known == channels_.end()) {
+            channels_.push_back(c);
+            added = true;
+        }
     }
+    if (!added) return;
     std::string why;
     if (!Save(&why)) Log::Error("Notifications: " + why);
 }
@@ -111,9 +118,7 @@ std::optional<int> LocalNotifications::ScheduleNotification(const PendingNotific
         return std::nullopt;
     }
     PendingNotification p = notification;
-    p.id = nextId_;
-    // Ids go round rather than overflow; two billion reminders later the early ones are gone.
-    nextId_ = nextId_ < std::numeric_limits<int>::max() ? nextId_ + 1 : 1;
+    p.id = TakeId();
     pending_.push_back(p);
     if (!Save(error)) {
         pending_.pop_back();
@@ -122,7 +127,44 @@ std::optional<int> LocalNotifications::ScheduleNotification(const PendingNotific
     return p.id;
 }
 
+int LocalNotifications::TakeId() {
+    const int id = nextId_;
+    // Ids go round rather than overflow; two billion reminders later the early ones are gone.
+    nextId_ = nextId_ < std::numeric_limits<int>::max() ? nextId_ + 1 : 1;
+    return id;
+}
+
+std::vector<std::optional<int>> LocalNotifications::ReplaceAll(
+    const std::vector<PendingNotification>& plan, std::vector<std::string>* errors) {
+    std::vector<std::optional<int>> ids(plan.size());
+    if (errors) errors->assign(plan.size(), "");
+    std::vector<PendingNotification> before;
+    before.swap(pending_);
+    const int nextIdBefore = nextId_;
+    for (size_t i = 0; i < plan.size(); ++i) {
+        if (!plan[i].deliveryTime.IsValid()) {
+            if (errors) (*errors)[i] = "the delivery time is not a valid date";
+            continue;
+        }
+        pending_.push_back(plan[i]);
+        pending_.back().id = TakeId();
+        ids[i] = pending_.back().id;
+    }
+    std::string why;
+    if (Save(&why)) return ids;
+    // Nothing changed: what was pending stays pending, and every one of the plan failed.
+    pending_.swap(before);
+    nextId_ = nextIdBefore;
+    for (size_t i = 0; i < plan.size(); ++i)
+        if (ids[i]) {
+            ids[i].reset();
+            if (errors) (*errors)[i] = why;
+        }
+    return ids;
+}
+
 void LocalNotifications::CancelAllNotifications() {
+    if (pending_.empty() && matchesFile_) return;
     pending_.clear();
     std::string why;
     if (!Save(&why)) Log::Error("Notifications: " + why);

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <map>
 #include <memory>
@@ -84,6 +86,9 @@ class NotificationTest : public ::testing::Test {
                             Record(8, "glyphie_weekend"),  Record(9, "glyphie_weekend"),
                             Record(10, "glyphie_weekend"), Record(11, "glyphie_weekend")};
         go->SetActive(true);
+        // The planning of a start waits for the first frame to be presented.
+        EXPECT_EQ(wrapper->initializations, 0) << "nothing before the first frame";
+        engine->StepFrames(2);
         engine->store().Flush();
         return m;
     }
@@ -124,6 +129,7 @@ TEST_F(NotificationTest, FirstStartPlansTheRestOfTheMonth) {
     EXPECT_EQ(Plan(), want);
     EXPECT_EQ(Plan(), ExpectedPlan(2026, 12, 16, 13));
     EXPECT_EQ(wrapper->cancelAlls, 1);
+    EXPECT_EQ(wrapper->replaceAlls, 1) << "the month is handed over as one plan";
     const PendingNotification& first = wrapper->scheduled.front();
     EXPECT_EQ(first.title, "Example");
     EXPECT_EQ(first.group, "default_channel") << "a record without a channel";
@@ -281,6 +287,68 @@ TEST(LocalNotificationsFile, KeepsPendingNotificationsAcrossRuns) {
     EXPECT_GT(*next, again.Pending()[0].id) << "ids are not reused";
     again.CancelAllNotifications();
     EXPECT_TRUE(LocalNotifications(path, false).Pending().empty());
+}
+
+// Counts the files that land as `name` in `folder` (a write puts a whole new file in place).
+class Landings {
+  public:
+    Landings(const std::string& folder, std::string name) : name_(std::move(name)) {
+        fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        inotify_add_watch(fd_, folder.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE);
+    }
+    ~Landings() { close(fd_); }
+    int Count() {
+        alignas(inotify_event) char buf[8192];
+        for (ssize_t n; (n = read(fd_, buf, sizeof buf)) > 0;)
+            for (char* p = buf; p < buf + n;) {
+                auto* e = reinterpret_cast<inotify_event*>(p);
+                if (e->len && name_ == e->name) ++count_;
+                p += sizeof(inotify_event) + e->len;
+            }
+        return count_;
+    }
+
+  private:
+    std::string name_;
+    int fd_ = -1;
+    int count_ = 0;
+};
+
+// The local notification service on disk: a month's planning writes its file once, and a
+// start that has nothing to plan does not write it at all.
+TEST_F(NotificationTest, APlanningWritesTheNotificationFileOnce) {
+    const std::string path = dir / "notifications.json";
+    auto start = [&](const std::string& now) {
+        engine.reset();
+        EngineOptions o;
+        o.dataDir = dir.Path();
+        o.now = now;
+        engine = std::make_unique<Engine>(o);
+        engine->RegisterScene(0, "Test", [] {});
+        EXPECT_TRUE(engine->StartScene(0));
+        GameObject* go = GameObject::Create("NotificationManager");
+        go->SetActive(false);
+        auto* m = go->AddComponent<NotificationManager>();
+        m->manager = std::make_shared<LocalNotifications>(path, false);
+        m->contents = contents;
+        m->data.dataList = {Record(1, "glyphie_daily"),    Record(2, "glyphie_daily"),
+                            Record(8, "glyphie_weekend"),  Record(9, "glyphie_weekend"),
+                            Record(10, "glyphie_weekend"), Record(11, "glyphie_weekend")};
+        go->SetActive(true);
+        engine->StepFrames(3);
+        return static_cast<LocalNotifications*>(m->manager.get());
+    };
+    start("2026-12-16T13:00:00");  // the channels and the first plan
+
+    Landings landings(dir.Path(), "notifications.json");
+    LocalNotifications* local = start("2027-01-02T09:30:00");
+    size_t january = 0;
+    for (const auto& [day, hours] : ExpectedPlan(2027, 1, 2, 9)) january += hours.size();
+    EXPECT_EQ(local->Pending().size(), january);
+    EXPECT_EQ(landings.Count(), 1) << "January in one write";
+    start("2027-01-05T09:30:00");
+    EXPECT_EQ(landings.Count(), 1) << "January is planned: nothing to write";
+    EXPECT_EQ(LocalNotifications(path, false).Pending().size(), january);
 }
 
 }  // namespace
