@@ -12,14 +12,11 @@ struct MediaInfo {
 };
 
 // Reads a media file's length, picture size and tracks without playing it. Works without a
-// window or audio device, so the headless back-end can give clips their real lengths.
+// window or audio device, so the headless back-end can give clips their real lengths. The work is
+// done by the media module (MediaCodecs.h), loaded on the first probe.
 class MediaProbe {
   public:
     // nullopt when the file is missing, empty, unreadable, cut short or has no video that
     // decodes; *error then names the file and the reason. Bounded in time on any input.
     static std::optional<MediaInfo> Probe(const std::string& path, std::string* error = nullptr);
-
-    // Keeps FFmpeg's own console chatter off stderr: messages below error level are dropped and
-    // the first error is passed to Log::Warning. Idempotent; every FFmpeg user here calls it.
-    static void QuietFfmpegLog();
 };

@@ -1,36 +1,24 @@
 #pragma once
 
-#include <atomic>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
-#include <vector>
 
-#include "platform/desktop/VideoPcmRing.h"
-
-struct VideoFrame {
-    double pts = 0.0;  // seconds from the start of the clip
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgba;  // width * height * 4, rows packed
-};
+#include "platform/MediaCodecs.h"
 
 // Decodes one clip on a worker thread: pictures as RGBA into a short queue, sound as
 // interleaved 16-bit stereo at 44100 Hz into a ring that the audio back-end pulls from.
 // Open/Close/Seek/PopFrameDueAt/Recycle are for one owning thread; ReadAudio may be called
-// from the audio thread at the same time.
+// from the audio thread at the same time. The decoding itself is the media module's, opened
+// with the first clip.
 class VideoDecoder {
   public:
-    static constexpr int kSampleRate = 44100;
-    static constexpr int kChannels = 2;
-    static constexpr size_t kMaxQueuedFrames = 6;
-    static constexpr size_t kAudioRingFrames = 2 * kSampleRate;
+    static constexpr int kSampleRate = IMediaVideoDecoder::kSampleRate;
+    static constexpr int kChannels = IMediaVideoDecoder::kChannels;
+    static constexpr size_t kMaxQueuedFrames = IMediaVideoDecoder::kMaxQueuedFrames;
+    static constexpr size_t kAudioRingFrames = IMediaVideoDecoder::kAudioRingFrames;
 
     VideoDecoder();
     ~VideoDecoder();
@@ -41,12 +29,12 @@ class VideoDecoder {
     bool Open(const std::string& path, std::string* error = nullptr);
     // Stops and joins the worker; safe at any moment and when nothing is open.
     void Close();
-    bool IsOpen() const { return media_ != nullptr; }
+    bool IsOpen() const { return impl_ && impl_->IsOpen(); }
 
-    int Width() const { return width_; }
-    int Height() const { return height_; }
-    double Duration() const { return duration_; }
-    bool HasAudio() const { return hasAudio_; }
+    int Width() const { return impl_ ? impl_->Width() : 0; }
+    int Height() const { return impl_ ? impl_->Height() : 0; }
+    double Duration() const { return impl_ ? impl_->Duration() : 0.0; }
+    bool HasAudio() const { return impl_ && impl_->HasAudio(); }
 
     // The newest queued picture whose pts <= clockSeconds; older ones are dropped (their buffers
     // go back to the pool). nullopt when none is due yet. Hand the frame back with Recycle.
@@ -72,38 +60,5 @@ class VideoDecoder {
     size_t DroppedFrames() const;
 
   private:
-    struct Media;  // FFmpeg state; after Open only the worker touches it
-
-    void Run();
-    bool ReadPacket();
-    bool DecodeVideo(bool flush, uint64_t generation);
-    bool DecodeAudio(bool flush, uint64_t generation);
-    bool PushPicture(uint64_t generation);
-    bool PushSound(const int16_t* samples, size_t frames, uint64_t generation);
-    void DoSeek(double seconds);
-    void ClearQueuesLocked();
-    bool Interrupted(uint64_t generation) const;  // under mu_
-
-    std::unique_ptr<Media> media_;
-    std::thread worker_;
-    std::atomic<bool> stop_{false};
-
-    int width_ = 0;
-    int height_ = 0;
-    double duration_ = 0.0;
-    bool hasAudio_ = false;
-
-    mutable std::mutex mu_;
-    std::condition_variable workCv_;  // the worker waits here for room or a command
-    std::deque<VideoFrame> frames_;
-    std::vector<std::vector<uint8_t>> freeBuffers_;
-    VideoPcmRing ring_{kAudioRingFrames};
-    uint64_t generation_ = 0;  // bumped by Seek and Open; stale work is discarded
-    bool seekPending_ = false;
-    double seekTarget_ = 0.0;
-    bool finished_ = false;
-    bool audioPulled_ = false;  // an audio consumer exists, so a full ring may hold the worker
-    double audioBase_ = 0.0;
-    uint64_t audioRead_ = 0;
-    size_t dropped_ = 0;
+    std::unique_ptr<IMediaVideoDecoder> impl_;  // made by the first Open
 };

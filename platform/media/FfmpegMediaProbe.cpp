@@ -16,7 +16,6 @@ extern "C" {
 #include <memory>
 #include <mutex>
 
-
 namespace {
 
 MediaWarningSink gWarningSink = nullptr;

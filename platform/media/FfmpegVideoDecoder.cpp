@@ -170,7 +170,8 @@ bool FfmpegVideoDecoder::Open(const std::string& path, std::string* error) {
         duration = static_cast<double>(m->fmt->duration) / AV_TIME_BASE;
     else if (vs->duration != AV_NOPTS_VALUE && vs->duration > 0)
         duration = Seconds(vs->duration, vs->time_base);
-    else if (auto info = FfmpegMedia::Probe(path, nullptr))  // reads the file through for its length
+    else if (auto info =
+                 FfmpegMedia::Probe(path, nullptr))  // reads the file through for its length
         duration = info->duration;
 
     m->pkt.reset(av_packet_alloc());

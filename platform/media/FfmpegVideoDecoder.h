@@ -1,0 +1,98 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/MediaCodecs.h"
+#include "platform/media/VideoPcmRing.h"
+
+// Decodes one clip on a worker thread: pictures as RGBA into a short queue, sound as
+// interleaved 16-bit stereo at 44100 Hz into a ring that the audio back-end pulls from.
+// Open/Close/Seek/PopFrameDueAt/Recycle are for one owning thread; ReadAudio may be called
+// from the audio thread at the same time.
+class FfmpegVideoDecoder : public IMediaVideoDecoder {
+  public:
+    FfmpegVideoDecoder();
+    ~FfmpegVideoDecoder() override;
+    FfmpegVideoDecoder(const FfmpegVideoDecoder&) = delete;
+    FfmpegVideoDecoder& operator=(const FfmpegVideoDecoder&) = delete;
+
+    // Closes any clip that is open, then starts decoding `path` from its beginning.
+    bool Open(const std::string& path, std::string* error) override;
+    // Stops and joins the worker; safe at any moment and when nothing is open.
+    void Close() override;
+    bool IsOpen() const override { return media_ != nullptr; }
+
+    int Width() const override { return width_; }
+    int Height() const override { return height_; }
+    double Duration() const override { return duration_; }
+    bool HasAudio() const override { return hasAudio_; }
+
+    // The newest queued picture whose pts <= clockSeconds; older ones are dropped (their buffers
+    // go back to the pool). nullopt when none is due yet. Hand the frame back with Recycle.
+    std::optional<VideoFrame> PopFrameDueAt(double clockSeconds) override;
+    void Recycle(VideoFrame&& frame) override;
+
+    // Copies up to `frames` stereo frames (2 * frames samples) into out; returns frames written.
+    // The caller plays silence for the rest.
+    size_t ReadAudio(int16_t* out, size_t frames) override;
+    // Position of the sound played so far: seek target + frames read / 44100.
+    double AudioClock() const override;
+
+    // Restarts decoding at `seconds` (0 for replay or loop); queued pictures and sound are
+    // discarded at once.
+    void Seek(double seconds) override;
+
+    // Demuxing and decoding have finished and every queued picture was taken. True when closed.
+    bool AtEnd() const override;
+
+    size_t QueuedFrames() const override;
+    size_t QueuedAudioFrames() const override;
+    // Pictures skipped by PopFrameDueAt because a newer one was already due.
+    size_t DroppedFrames() const override;
+
+  private:
+    struct Media;  // FFmpeg state; after Open only the worker touches it
+
+    void Run();
+    bool ReadPacket();
+    bool DecodeVideo(bool flush, uint64_t generation);
+    bool DecodeAudio(bool flush, uint64_t generation);
+    bool PushPicture(uint64_t generation);
+    bool PushSound(const int16_t* samples, size_t frames, uint64_t generation);
+    void DoSeek(double seconds);
+    void ClearQueuesLocked();
+    bool Interrupted(uint64_t generation) const;  // under mu_
+
+    std::unique_ptr<Media> media_;
+    std::thread worker_;
+    std::atomic<bool> stop_{false};
+
+    int width_ = 0;
+    int height_ = 0;
+    double duration_ = 0.0;
+    bool hasAudio_ = false;
+
+    mutable std::mutex mu_;
+    std::condition_variable workCv_;  // the worker waits here for room or a command
+    std::deque<VideoFrame> frames_;
+    std::vector<std::vector<uint8_t>> freeBuffers_;
+    VideoPcmRing ring_{kAudioRingFrames};
+    uint64_t generation_ = 0;  // bumped by Seek and Open; stale work is discarded
+    bool seekPending_ = false;
+    double seekTarget_ = 0.0;
+    bool finished_ = false;
+    bool audioPulled_ = false;  // an audio consumer exists, so a full ring may hold the worker
+    double audioBase_ = 0.0;
+    uint64_t audioRead_ = 0;
+    size_t dropped_ = 0;
+};
