@@ -26,7 +26,9 @@ class IMediaVideoDecoder {
   public:
     static constexpr int kSampleRate = 44100;
     static constexpr int kChannels = 2;
-    static constexpr size_t kMaxQueuedFrames = 6;
+    // Pictures decoded ahead of the clock. Each is a whole RGBA picture (1.2 MB at 480x640);
+    // three cover a late frame or two of the game loop.
+    static constexpr size_t kMaxQueuedFrames = 3;
     static constexpr size_t kAudioRingFrames = 2 * kSampleRate;
 
     virtual ~IMediaVideoDecoder() = default;

@@ -29,8 +29,11 @@ constexpr int64_t kAnalyzeDuration = 2 * AV_TIME_BASE;
 // reach sound that the file stores later than the pictures next to it.
 constexpr size_t kStarvedQueuedFrames = 24;
 constexpr size_t kLowAudioFrames = FfmpegVideoDecoder::kSampleRate / 4;
-constexpr size_t kMaxFreeBuffers = FfmpegVideoDecoder::kMaxQueuedFrames + 2;
-constexpr unsigned kDecodeThreads = 4;
+// Spare pictures kept for reuse; beyond these a buffer is given back (a clip that starved for
+// sound may have queued many).
+constexpr size_t kMaxFreeBuffers = 2;
+// Up to 720p one decoding thread keeps up many times over.
+constexpr int kOneThreadPixels = 1280 * 720;
 
 std::string AvError(int code) {
     char buf[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -121,12 +124,12 @@ bool FfmpegVideoDecoder::Open(const std::string& path, std::string* error) {
     m->video.reset(avcodec_alloc_context3(vcodec));
     if (!m->video || avcodec_parameters_to_context(m->video.get(), vs->codecpar) < 0)
         return fail("video decoder could not be set up");
-    // A few threads keep up with a clip of this app many times over; one a core (up to 16 here)
-    // would only add memory, each frame thread holding pictures of its own, and delay the first
-    // picture, which waits until every thread has been handed a packet.
-    m->video->thread_count =
-        static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, kDecodeThreads));
-    m->video->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
+    // One thread decodes a clip of this app (480x640, 24 fps) in a few milliseconds a picture;
+    // larger pictures get a second. Slice threads only: frame threads each hold pictures of
+    // their own (memory) and hold back the first picture until every thread has a packet.
+    const bool large = vs->codecpar->width * vs->codecpar->height > kOneThreadPixels;
+    m->video->thread_count = large && std::thread::hardware_concurrency() > 1 ? 2 : 1;
+    m->video->thread_type = FF_THREAD_SLICE;
     m->video->pkt_timebase = vs->time_base;
     r = avcodec_open2(m->video.get(), vcodec, nullptr);
     if (r < 0) return fail("video decoder could not be opened (" + AvError(r) + ")");

@@ -1,3 +1,5 @@
+#include <malloc.h>
+
 #include <memory>
 
 #include "platform/MediaCodecs.h"
@@ -28,6 +30,10 @@ class FfmpegCodecs : public IMediaCodecs {
 extern "C" __attribute__((visibility("default"))) IMediaCodecs* glyphie_media_codecs(
     MediaWarningSink warning) {
     static FfmpegCodecs codecs;
+    // Pictures and decoder buffers are large and come and go with each clip: a fixed threshold
+    // keeps them out of the heap arenas (which glibc would otherwise grow to hold them and
+    // keep), so that what a clip used is given back when it closes.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     FfmpegMedia::SetWarningSink(warning);
     FfmpegMedia::QuietLog();
     return &codecs;

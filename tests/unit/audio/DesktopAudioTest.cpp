@@ -56,14 +56,17 @@ class DesktopAudio : public EngineFixture {
 
 TEST_F(DesktopAudio, ClipsPlayForTheirLength) {
     for (const auto& clip : {wav, ogg}) {
+        // Read before it plays: the first length opens the media module, which takes a while
+        // that the sound would spend playing before the count starts.
+        const double length = clip->length();
         AudioSource* s = Source();
         s->clip = clip;
         s->Play();
         ASSERT_TRUE(s->isPlaying()) << clip->path();
-        const double took = RunUntil([&] { return !s->isPlaying(); }, clip->length() + 5);
+        const double took = RunUntil([&] { return !s->isPlaying(); }, length + 5);
         EXPECT_FALSE(s->isPlaying()) << clip->path() << " still playing after " << took << " s";
         // Played out rather than cut short (slowness only makes it longer).
-        EXPECT_GE(took, 0.8 * clip->length()) << clip->path();
+        EXPECT_GE(took, 0.8 * length) << clip->path();
     }
 }
 

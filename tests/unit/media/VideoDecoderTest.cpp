@@ -112,12 +112,13 @@ TEST_F(VideoDecoderTest, LatePicturesAreSkippedNotQueued) {
     OpenOrFail(clips.redMp4);
     WaitUntil([&] { return decoder.QueuedFrames() == VideoDecoder::kMaxQueuedFrames; });
 
-    // Pictures 0..5 are queued; at the time of picture 3 the three before it are stale.
-    const double clock = 3.5 / MediaClips::kFps;
+    // Pictures 0..N-1 are queued; at the time of the last the ones before it are stale.
+    const size_t last = VideoDecoder::kMaxQueuedFrames - 1;
+    const double clock = (static_cast<double>(last) + 0.5) / MediaClips::kFps;
     auto frame = decoder.PopFrameDueAt(clock);
     ASSERT_TRUE(frame.has_value());
-    EXPECT_NEAR(frame->pts, 3.0 / MediaClips::kFps, 1e-3);
-    EXPECT_EQ(decoder.DroppedFrames(), 3u);
+    EXPECT_NEAR(frame->pts, static_cast<double>(last) / MediaClips::kFps, 1e-3);
+    EXPECT_EQ(decoder.DroppedFrames(), last);
     EXPECT_FALSE(decoder.PopFrameDueAt(clock).has_value());
     EXPECT_FALSE(decoder.PopFrameDueAt(-1.0).has_value());
 }
