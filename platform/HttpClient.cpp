@@ -1,11 +1,11 @@
 #include "platform/HttpClient.h"
 
-#include <curl/curl.h>
 #include <fmt/format.h>
 
 #include <atomic>
 #include <cstring>
 
+#include "platform/CurlLibrary.h"
 #include "platform/DownloadFile.h"
 #include "platform/Log.h"
 
@@ -18,11 +18,16 @@ constexpr long kReadBufferBytes = 1024 * 1024;
 // How long the transfer thread sleeps when nothing happens on its sockets.
 constexpr int kIdleWaitMs = 100;
 
+// Only called once Curl::Load succeeded (a transfer thread exists only then).
+const CurlLibrary& Curl() {
+    return *CurlLibrary::Load();
+}
+
 void GlobalInit() {
     static std::once_flag once;
     std::call_once(once, [] {
         // Never cleaned up: other statics may still own handles at exit.
-        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+        if (Curl().global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
             Log::Error("http: curl_global_init failed");
     });
 }
@@ -73,9 +78,9 @@ struct HttpClient::Transfer {
         auto* t = static_cast<Transfer*>(self);
         const size_t n = size * count;
         long status = 0;
-        curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
+        Curl().easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
         curl_off_t announced = -1;
-        curl_easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+        Curl().easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
         t->length = announced;
         const long long cap = t->options.maxBytes;
         if ((cap >= 0 && announced > cap) ||
@@ -100,14 +105,26 @@ struct HttpClient::Transfer {
     }
 };
 
-HttpClient::HttpClient() {
+HttpClient::HttpClient() = default;
+
+bool HttpClient::StartTransfers() {
+    // libcurl and its transfer thread come with the first request, not with the engine.
+    if (multi_ || startFailed_) return multi_ != nullptr;
+    std::string why;
+    if (!CurlLibrary::Load(&why)) {
+        Log::Error("http: " + why);
+        startFailed_ = true;
+        return false;
+    }
     GlobalInit();
-    multi_ = curl_multi_init();
+    multi_ = Curl().multi_init();
     if (!multi_) {
         Log::Error("http: curl_multi_init failed");
-        return;
+        startFailed_ = true;
+        return false;
     }
     thread_ = std::thread([this] { Run(); });
+    return true;
 }
 
 HttpClient::~HttpClient() {
@@ -120,11 +137,11 @@ HttpClient::~HttpClient() {
     for (auto& t : mine_)
         if (auto req = t->request.lock())
             req->Finish(HttpResult::Aborted, "aborted: http client shut down");
-    if (multi_) curl_multi_cleanup(Multi(multi_));
+    if (multi_) Curl().multi_cleanup(Multi(multi_));
 }
 
 void HttpClient::Wake() {
-    if (multi_) curl_multi_wakeup(Multi(multi_));
+    if (multi_) Curl().multi_wakeup(Multi(multi_));
 }
 
 void HttpClient::SetStallTimeout(long seconds) {
@@ -137,7 +154,7 @@ std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url, HttpOptions
         req->Finish(HttpResult::ConnectionError, "network unreachable");
         return req;
     }
-    if (!multi_) {
+    if (!StartTransfers()) {
         req->Finish(HttpResult::ConnectionError, "could not start a transfer for " + url);
         return req;
     }
@@ -198,34 +215,34 @@ void HttpClient::Start(const std::shared_ptr<Transfer>& tp) {
         t.error = why;
         t.done.store(true, std::memory_order_release);
     };
-    CURL* easy = curl_easy_init();
+    CURL* easy = Curl().easy_init();
     if (!easy) return fail("could not start a transfer for " + t.url);
     t.easy = easy;
     // A redirect keeps the scheme of the first address: never from https down to http.
     const char* scheme = t.url.rfind("https://", 0) == 0 ? "https" : "http";
-    curl_easy_setopt(easy, CURLOPT_URL, t.url.c_str());
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, &t);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::Write);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t.errbuf);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, kReadBufferBytes);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, scheme);
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, t.stallTimeout);
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, "glyphie/1");
-    if (!t.caFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, t.caFile.c_str());
+    Curl().easy_setopt(easy, CURLOPT_URL, t.url.c_str());
+    Curl().easy_setopt(easy, CURLOPT_PRIVATE, &t);
+    Curl().easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::Write);
+    Curl().easy_setopt(easy, CURLOPT_WRITEDATA, &t);
+    Curl().easy_setopt(easy, CURLOPT_ERRORBUFFER, t.errbuf);
+    Curl().easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    Curl().easy_setopt(easy, CURLOPT_BUFFERSIZE, kReadBufferBytes);
+    Curl().easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    Curl().easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, scheme);
+    Curl().easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    Curl().easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
+    Curl().easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    Curl().easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    Curl().easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
+    Curl().easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    Curl().easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, t.stallTimeout);
+    Curl().easy_setopt(easy, CURLOPT_USERAGENT, "glyphie/1");
+    if (!t.caFile.empty()) Curl().easy_setopt(easy, CURLOPT_CAINFO, t.caFile.c_str());
     if (t.options.maxBytes >= 0)
-        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
-                         static_cast<curl_off_t>(t.options.maxBytes));
-    if (curl_multi_add_handle(Multi(multi_), easy) != CURLM_OK) {
-        curl_easy_cleanup(easy);
+        Curl().easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
+                           static_cast<curl_off_t>(t.options.maxBytes));
+    if (Curl().multi_add_handle(Multi(multi_), easy) != CURLM_OK) {
+        Curl().easy_cleanup(easy);
         t.easy = nullptr;
         fail("could not start a transfer for " + t.url);
     }
@@ -236,8 +253,8 @@ void HttpClient::Run() {
     auto drop = [&](size_t i) {
         Transfer& t = *active[i];
         if (t.easy) {
-            curl_multi_remove_handle(Multi(multi_), t.easy);
-            curl_easy_cleanup(t.easy);
+            Curl().multi_remove_handle(Multi(multi_), t.easy);
+            Curl().easy_cleanup(t.easy);
             t.easy = nullptr;
         }
         t.file.reset();
@@ -257,12 +274,12 @@ void HttpClient::Run() {
         for (size_t i = active.size(); i-- > 0;)
             if (active[i]->Cancelled()) drop(i);
         int running = 0;
-        curl_multi_perform(Multi(multi_), &running);
+        Curl().multi_perform(Multi(multi_), &running);
         int queued = 0;
-        while (CURLMsg* msg = curl_multi_info_read(Multi(multi_), &queued)) {
+        while (CURLMsg* msg = Curl().multi_info_read(Multi(multi_), &queued)) {
             if (msg->msg != CURLMSG_DONE) continue;
             Transfer* t = nullptr;
-            curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
+            Curl().easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
             const int code = msg->data.result;
             for (size_t i = 0; i < active.size(); ++i) {
                 if (active[i].get() != t) continue;
@@ -274,7 +291,7 @@ void HttpClient::Run() {
                 break;
             }
         }
-        curl_multi_poll(Multi(multi_), nullptr, 0, kIdleWaitMs, nullptr);
+        Curl().multi_poll(Multi(multi_), nullptr, 0, kIdleWaitMs, nullptr);
     }
     while (!active.empty()) drop(active.size() - 1);
 }
@@ -285,11 +302,11 @@ void HttpClient::Complete(Transfer& t, int curlCode) {
     const auto code = static_cast<CURLcode>(curlCode);
     const std::string& url = t.url;
     long status = 0;
-    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    Curl().easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
     t.status = status;
     curl_off_t length = -1;
-    curl_easy_getinfo(t.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
-    const std::string detail = t.errbuf[0] ? t.errbuf : curl_easy_strerror(code);
+    Curl().easy_getinfo(t.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    const std::string detail = t.errbuf[0] ? t.errbuf : Curl().easy_strerror(code);
     auto finish = [&](HttpResult r, std::string why) {
         t.result = r;
         t.error = std::move(why);

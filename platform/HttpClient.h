@@ -9,7 +9,8 @@
 
 #include "platform/HttpRequest.h"
 
-// HTTP GETs over one libcurl multi handle that runs on its own thread: bodies are received,
+// HTTP GETs over one libcurl multi handle that runs on its own thread (libcurl is opened, and
+// the thread started, with the first request): bodies are received,
 // written, synced and renamed there, and the main thread only polls (Poll() once per frame
 // copies progress and completions into the requests). Get/Poll are for the main thread only.
 // Certificates are always verified; redirects never change the scheme. A transfer that
@@ -48,8 +49,11 @@ class HttpClient {
     void Start(const std::shared_ptr<Transfer>& t);
     void Complete(Transfer& t, int curlCode);
     void Wake();
+    // Opens libcurl and starts the transfer thread, once; false when that failed.
+    bool StartTransfers();
 
     void* multi_ = nullptr;  // CURLM*, used by the transfer thread only (and Wake)
+    bool startFailed_ = false;
     long stallTimeout_ = 30;
     bool offline_ = false;
     std::string caFile_;
