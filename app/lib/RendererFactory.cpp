@@ -1,6 +1,7 @@
 #include "app/lib/RendererFactory.h"
 
 #include "app/lib/App.h"
+#include "app/lib/DeferredAudioBackend.h"
 #include "content/ContentPack.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -43,9 +44,8 @@ void RendererFactory::Attach(App& app) {
     }
     engine.SetRenderer(std::make_unique<SdlRenderer>(Slot(), app.contentDir()));
     VideoPlayer::SetBackendFactory([] { return std::make_unique<VideoPlaybackDesktop>(); });
-    std::string error;
-    if (auto audio = SdlMixerAudioBackend::Open(&error))
-        engine.audio().SetBackend(std::move(audio));
-    else
-        Log::Warning("No sound: " + error);
+    engine.audio().SetBackend(std::make_unique<DeferredAudioBackend>(
+        [](std::string* error) -> std::unique_ptr<IAudioBackend> {
+            return SdlMixerAudioBackend::Open(error);
+        }));
 }

@@ -1,7 +1,6 @@
 #include "platform/desktop/SdlMixerAudioBackend.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -9,10 +8,16 @@
 
 #include "platform/Log.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/desktop/MixerLibrary.h"
 
 namespace {
 constexpr int kInitialChannels = 16;
 constexpr int kChunkFrames = 1024;
+
+// Only called once MixerLibrary::Load succeeded (no back-end exists otherwise).
+const MixerLibrary& Mix() {
+    return *MixerLibrary::Load();
+}
 
 int MixVolume(float v) {
     return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * MIX_MAX_VOLUME));
@@ -20,46 +25,51 @@ int MixVolume(float v) {
 }  // namespace
 
 std::unique_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::Open(std::string* error) {
+    std::string why;
+    if (!MixerLibrary::Load(&why)) {
+        if (error) *error = why;
+        return nullptr;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         if (error) *error = std::string("SDL audio: ") + SDL_GetError();
         return nullptr;
     }
-    Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
+    Mix().Init(MIX_INIT_OGG | MIX_INIT_MP3);
     // No format changes allowed: SDL converts, so streams can be written as S16 stereo 44100.
-    if (Mix_OpenAudioDevice(kStreamRate, AUDIO_S16SYS, kStreamChannels, kChunkFrames, nullptr, 0) !=
-        0) {
-        if (error) *error = std::string("SDL_mixer: ") + Mix_GetError();
-        Mix_Quit();
+    if (Mix().OpenAudioDevice(kStreamRate, AUDIO_S16SYS, kStreamChannels, kChunkFrames, nullptr,
+                              0) != 0) {
+        if (error) *error = std::string("SDL_mixer: ") + SDL_GetError();
+        Mix().Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
     std::unique_ptr<SdlMixerAudioBackend> b(new SdlMixerAudioBackend());
-    b->channels_ = Mix_AllocateChannels(kInitialChannels);
+    b->channels_ = Mix().AllocateChannels(kInitialChannels);
     b->owner_.assign(static_cast<size_t>(b->channels_), 0);
     b->silence_.assign(kChunkFrames * kStreamChannels * sizeof(int16_t), 0);
     b->silentChunk_ =
-        Mix_QuickLoad_RAW(b->silence_.data(), static_cast<Uint32>(b->silence_.size()));
+        Mix().QuickLoad_RAW(b->silence_.data(), static_cast<Uint32>(b->silence_.size()));
     Log::Info(std::string("Audio: SDL_mixer on the '") + SDL_GetCurrentAudioDriver() + "' driver");
     return b;
 }
 
 SdlMixerAudioBackend::~SdlMixerAudioBackend() {
-    Mix_HaltChannel(-1);  // also removes the stream effects, under the audio lock
+    Mix().HaltChannel(-1);  // also removes the stream effects, under the audio lock
     streams_.clear();
-    for (auto& [path, chunk] : chunks_) Mix_FreeChunk(chunk);
-    if (silentChunk_) Mix_FreeChunk(silentChunk_);
-    Mix_CloseAudio();
-    Mix_Quit();
+    for (auto& [path, chunk] : chunks_) Mix().FreeChunk(chunk);
+    if (silentChunk_) Mix().FreeChunk(silentChunk_);
+    Mix().CloseAudio();
+    Mix().Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 Mix_Chunk* SdlMixerAudioBackend::ChunkFor(const AudioClip& clip) {
     if (auto it = chunks_.find(clip.path()); it != chunks_.end()) return it->second;
     if (failed_.count(clip.path())) return nullptr;
-    Mix_Chunk* chunk = Mix_LoadWAV(clip.path().c_str());
+    Mix_Chunk* chunk = Mix().LoadWAV_RW(SDL_RWFromFile(clip.path().c_str(), "rb"), 1);
     if (!chunk) {
         failed_.insert(clip.path());
-        Log::Warning("cannot read sound \"" + clip.path() + "\": " + Mix_GetError());
+        Log::Warning("cannot read sound \"" + clip.path() + "\": " + SDL_GetError());
         return nullptr;
     }
     chunks_[clip.path()] = chunk;
@@ -67,7 +77,7 @@ Mix_Chunk* SdlMixerAudioBackend::ChunkFor(const AudioClip& clip) {
 }
 
 bool SdlMixerAudioBackend::ChannelPlaying(int channel) const {
-    return Mix_Playing(channel) != 0;  // paused channels count as playing
+    return Mix().Playing(channel) != 0;  // paused channels count as playing
 }
 
 int SdlMixerAudioBackend::FreeChannel() {
@@ -80,7 +90,7 @@ int SdlMixerAudioBackend::FreeChannel() {
         if (who == 0 && !ChannelPlaying(c)) return c;
     }
     const int first = channels_;
-    channels_ = Mix_AllocateChannels(channels_ * 2);
+    channels_ = Mix().AllocateChannels(channels_ * 2);
     owner_.resize(static_cast<size_t>(channels_), 0);
     return first < channels_ ? first : -1;
 }
@@ -90,9 +100,9 @@ AudioVoiceId SdlMixerAudioBackend::Play(const AudioClip& clip, float volume, boo
     if (!chunk) return 0;
     const int ch = FreeChannel();
     if (ch < 0) return 0;
-    Mix_Volume(ch, MixVolume(volume));
-    if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0) {
-        Log::Warning("cannot play sound \"" + clip.path() + "\": " + Mix_GetError());
+    Mix().Volume(ch, MixVolume(volume));
+    if (Mix().PlayChannelTimed(ch, chunk, loop ? -1 : 0, -1) < 0) {
+        Log::Warning("cannot play sound \"" + clip.path() + "\": " + SDL_GetError());
         return 0;
     }
     AudioVoiceId id = NextId();
@@ -103,7 +113,7 @@ AudioVoiceId SdlMixerAudioBackend::Play(const AudioClip& clip, float volume, boo
     if (v.length <= 0) {
         int freq = 0, channels = 0;
         Uint16 format = 0;
-        Mix_QuerySpec(&freq, &format, &channels);
+        Mix().QuerySpec(&freq, &format, &channels);
         v.length = static_cast<double>(chunk->alen) / (freq * channels * sizeof(int16_t));
     }
     v.loop = loop;
@@ -111,7 +121,7 @@ AudioVoiceId SdlMixerAudioBackend::Play(const AudioClip& clip, float volume, boo
     voices_[id] = v;
     owner_[static_cast<size_t>(ch)] = id;
     if (appPaused_) {
-        Mix_Pause(ch);
+        Mix().Pause(ch);
         voices_[id].pauseBegan = v.startMs;
     }
     return id;
@@ -119,7 +129,7 @@ AudioVoiceId SdlMixerAudioBackend::Play(const AudioClip& clip, float volume, boo
 
 void SdlMixerAudioBackend::SetVolume(AudioVoiceId voice, float volume) {
     if (auto it = voices_.find(voice); it != voices_.end())
-        Mix_Volume(it->second.channel, MixVolume(volume));
+        Mix().Volume(it->second.channel, MixVolume(volume));
 }
 
 void SdlMixerAudioBackend::SetLoop(AudioVoiceId voice, bool loop) {
@@ -130,7 +140,7 @@ void SdlMixerAudioBackend::SetLoop(AudioVoiceId voice, bool loop) {
     // Looping off: let the current pass end. Looping on: Tick starts it again when it ends.
     if (!loop && ChannelPlaying(v.channel)) {
         const double left = v.length - Position(voice);
-        Mix_ExpireChannel(v.channel, std::max(1, static_cast<int>(left * 1000)));
+        Mix().ExpireChannel(v.channel, std::max(1, static_cast<int>(left * 1000)));
     }
 }
 
@@ -138,10 +148,10 @@ void SdlMixerAudioBackend::Hold(Voice& v, bool held) {
     const uint64_t now = SDL_GetTicks64();
     if (held) {
         v.pauseBegan = now;
-        Mix_Pause(v.channel);
+        Mix().Pause(v.channel);
     } else {
         v.pausedMs += now - v.pauseBegan;
-        Mix_Resume(v.channel);
+        Mix().Resume(v.channel);
     }
 }
 
@@ -163,9 +173,9 @@ void SdlMixerAudioBackend::SetAppPaused(bool paused) {
         if (Held(v) != wasHeld[i++]) Hold(v, Held(v));
     for (auto& [id, s] : streams_) {
         if (paused)
-            Mix_Pause(s->channel);
+            Mix().Pause(s->channel);
         else if (!s->paused)
-            Mix_Resume(s->channel);
+            Mix().Resume(s->channel);
     }
 }
 
@@ -179,7 +189,7 @@ void SdlMixerAudioBackend::Forget(AudioVoiceId voice) {
 void SdlMixerAudioBackend::Stop(AudioVoiceId voice) {
     auto it = voices_.find(voice);
     if (it == voices_.end()) return;
-    Mix_HaltChannel(it->second.channel);
+    Mix().HaltChannel(it->second.channel);
     Forget(voice);
 }
 
@@ -203,7 +213,7 @@ double SdlMixerAudioBackend::Position(AudioVoiceId voice) const {
 float SdlMixerAudioBackend::Volume(AudioVoiceId voice) const {
     auto it = voices_.find(voice);
     if (it == voices_.end()) return 0;
-    return static_cast<float>(Mix_Volume(it->second.channel, -1)) / MIX_MAX_VOLUME;
+    return static_cast<float>(Mix().Volume(it->second.channel, -1)) / MIX_MAX_VOLUME;
 }
 
 size_t SdlMixerAudioBackend::VoiceCount() const {
@@ -217,7 +227,7 @@ void SdlMixerAudioBackend::Tick(double /*gameDt*/, double /*realDt*/) {
         if (ChannelPlaying(v.channel)) continue;
         if (v.loop && !Held(v)) {
             // Looping was switched on after the voice started once-only.
-            if (Mix_PlayChannel(v.channel, v.chunk, -1) >= 0) {
+            if (Mix().PlayChannelTimed(v.channel, v.chunk, -1, -1) >= 0) {
                 v.startMs = SDL_GetTicks64();
                 v.pausedMs = 0;
                 continue;
@@ -247,12 +257,12 @@ AudioStreamId SdlMixerAudioBackend::OpenStream(PullFn pull) {
     auto s = std::make_unique<Stream>();
     s->channel = ch;
     s->pull = std::move(pull);
-    Mix_Volume(ch, MIX_MAX_VOLUME);
-    if (Mix_PlayChannel(ch, silentChunk_, -1) < 0) return 0;
-    if (appPaused_) Mix_Pause(ch);
+    Mix().Volume(ch, MIX_MAX_VOLUME);
+    if (Mix().PlayChannelTimed(ch, silentChunk_, -1, -1) < 0) return 0;
+    if (appPaused_) Mix().Pause(ch);
     // Registered after the play: starting a channel drops its effects.
-    if (!Mix_RegisterEffect(ch, &StreamEffect, nullptr, s.get())) {
-        Mix_HaltChannel(ch);
+    if (!Mix().RegisterEffect(ch, &StreamEffect, nullptr, s.get())) {
+        Mix().HaltChannel(ch);
         return 0;
     }
     AudioStreamId id = NextId();
@@ -262,7 +272,7 @@ AudioStreamId SdlMixerAudioBackend::OpenStream(PullFn pull) {
 }
 
 void SdlMixerAudioBackend::ApplyStreamVolume(const Stream& s) {
-    Mix_Volume(s.channel, s.muted ? 0 : MixVolume(s.volume));
+    Mix().Volume(s.channel, s.muted ? 0 : MixVolume(s.volume));
 }
 
 void SdlMixerAudioBackend::SetStreamVolume(AudioStreamId stream, float volume) {
@@ -284,16 +294,16 @@ void SdlMixerAudioBackend::SetStreamPaused(AudioStreamId stream, bool paused) {
     if (it == streams_.end()) return;
     it->second->paused = paused;
     if (paused)
-        Mix_Pause(it->second->channel);
+        Mix().Pause(it->second->channel);
     else if (!appPaused_)
-        Mix_Resume(it->second->channel);
+        Mix().Resume(it->second->channel);
 }
 
 void SdlMixerAudioBackend::CloseStream(AudioStreamId stream) {
     auto it = streams_.find(stream);
     if (it == streams_.end()) return;
     // Halting removes the effect under the audio lock: no pull runs after this returns.
-    Mix_HaltChannel(it->second->channel);
+    Mix().HaltChannel(it->second->channel);
     owner_[static_cast<size_t>(it->second->channel)] = 0;
     streams_.erase(it);
 }
