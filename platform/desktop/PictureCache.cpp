@@ -7,27 +7,74 @@
 
 #include "platform/Log.h"
 
+namespace {
+constexpr int kMaxHalvings = 2;
+
+// Half the size, each pixel the blend of the four it covers (a 2:1 linear stretch).
+SDL_Surface* Half(SDL_Surface* s) {
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, s->w / 2),
+                                                      std::max(1, s->h / 2), 32, s->format->format);
+    if (!out) return s;
+    if (SDL_SoftStretchLinear(s, nullptr, out, nullptr) != 0) {
+        SDL_FreeSurface(out);
+        return s;
+    }
+    SDL_FreeSurface(s);
+    return out;
+}
+}  // namespace
+
 PictureCache::PictureCache(SDL_Renderer* renderer, std::string contentDir)
     : renderer_(renderer), contentDir_(std::move(contentDir)) {
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
 }
 
 PictureCache::~PictureCache() {
-    for (auto& [path, tex] : textures_) SDL_DestroyTexture(tex);
+    for (auto& [path, e] : textures_) SDL_DestroyTexture(e.texture);
 }
 
-SDL_Texture* PictureCache::Get(const std::string& path) {
-    if (auto it = textures_.find(path); it != textures_.end()) return it->second;
+int PictureCache::Halvings(int width, int height, float drawW, float drawH) {
+    int n = 0;
+    while (n < kMaxHalvings && (width >> (n + 1)) >= drawW && (height >> (n + 1)) >= drawH &&
+           (width >> (n + 1)) > 0 && (height >> (n + 1)) > 0)
+        ++n;
+    return n;
+}
+
+SDL_Texture* PictureCache::Get(const std::string& path, float drawW, float drawH) {
+    auto it = textures_.find(path);
+    if (it != textures_.end()) {
+        Entry& e = it->second;
+        if (e.halvings == 0 || Halvings(e.width, e.height, drawW, drawH) >= e.halvings)
+            return e.texture;
+        // Drawn larger than it was kept for: load it again at the size now needed.
+        SDL_DestroyTexture(e.texture);
+        textures_.erase(it);
+    }
     if (missing_.count(path)) return nullptr;
     std::filesystem::path p(path);
     if (p.is_relative() && !contentDir_.empty()) p = std::filesystem::path(contentDir_) / p;
-    SDL_Texture* tex = IMG_LoadTexture(renderer_, p.string().c_str());
+    SDL_Surface* loaded = IMG_Load(p.string().c_str());
+    SDL_Surface* s =
+        loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    if (loaded) SDL_FreeSurface(loaded);
+    SDL_Texture* tex = nullptr;
+    Entry e;
+    if (s) {
+        e.width = s->w;
+        e.height = s->h;
+        e.halvings = Halvings(s->w, s->h, drawW, drawH);
+        for (int i = 0; i < e.halvings; ++i) s = Half(s);
+        tex = SDL_CreateTextureFromSurface(renderer_, s);
+        SDL_FreeSurface(s);
+    }
     if (!tex) {
         missing_.insert(path);
         Log::Warning("Picture \"" + p.string() + "\" couldn't be loaded: " + IMG_GetError());
         return nullptr;
     }
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    textures_[path] = tex;
+    e.texture = tex;
+    textures_[path] = e;
     return tex;
 }

@@ -5,10 +5,13 @@
 #include <string>
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
-// Pictures loaded with SDL2_image as textures of one renderer, by path. Relative paths are
-// inside the content folder. A picture that does not load is warned about once.
+// Pictures loaded with SDL2_image as textures of one renderer, by path, when first drawn.
+// Relative paths are inside the content folder. A picture drawn at half its size or less is
+// kept at a half or a quarter of it (never smaller than it is drawn), and loaded again larger
+// if it is later drawn larger. A picture that does not load is warned about once.
 class PictureCache {
   public:
     PictureCache(SDL_Renderer* renderer, std::string contentDir);
@@ -16,13 +19,23 @@ class PictureCache {
     PictureCache(const PictureCache&) = delete;
     PictureCache& operator=(const PictureCache&) = delete;
 
-    // Null when the picture cannot be loaded.
-    SDL_Texture* Get(const std::string& path);
+    // The texture for a picture drawn at drawW x drawH pixels; null when it cannot be loaded.
+    SDL_Texture* Get(const std::string& path, float drawW, float drawH);
     size_t size() const { return textures_.size(); }
 
+    // How many times a picture of width x height is halved to be drawn at drawW x drawH: 0, 1
+    // or 2, keeping it at least as large as it is drawn.
+    static int Halvings(int width, int height, float drawW, float drawH);
+
   private:
+    struct Entry {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;  // of the file
+        int halvings = 0;
+    };
+
     SDL_Renderer* renderer_;
     std::string contentDir_;
-    std::map<std::string, SDL_Texture*> textures_;
+    std::map<std::string, Entry> textures_;
     std::set<std::string> missing_;
 };

@@ -53,7 +53,8 @@ void UiPainter::Draw(const DrawCommand& d) {
             DrawReplay::Clip(renderer_, d);
             break;
         case DrawCommand::Kind::Picture:
-            DrawReplay::Picture(renderer_, d, d.picture ? pictures_->Get(*d.picture) : nullptr);
+            DrawReplay::Picture(renderer_, d,
+                                d.picture ? pictures_->Get(*d.picture, d.w, d.h) : nullptr);
             break;
         case DrawCommand::Kind::Raw:
             if (SDL_Texture* tex = raws_->Get(*d.raw)) DrawReplay::Raw(renderer_, d, tex);
