@@ -78,8 +78,17 @@ void SdlEventPump::Handle(const SDL_Event& e, Engine& engine) {
                     if (followFocus) SetPaused(engine, true);
                     break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
-                case SDL_WINDOWEVENT_RESTORED:
                     if (followFocus) SetPaused(engine, false);
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                    window_->RequestRedraw();
+                    if (followFocus) SetPaused(engine, false);
+                    break;
+                // What the window showed is gone: frames that change nothing still draw once.
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    window_->RequestRedraw();
                     break;
                 default:
                     break;

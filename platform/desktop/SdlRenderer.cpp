@@ -9,7 +9,8 @@
 
 SdlRenderer::SdlRenderer(std::shared_ptr<SdlWindow> window, const std::string& contentDir)
     : window_(std::move(window)),
-      painter_(std::make_unique<UiPainter>(window_->renderer(), contentDir)) {}
+      painter_(std::make_unique<UiPainter>(window_->renderer(), contentDir)),
+      keepsPixels_(window_->rendererName() == "software") {}
 
 SdlRenderer::~SdlRenderer() = default;
 
@@ -20,8 +21,28 @@ void SdlRenderer::Paint(Engine& engine) {
 }
 
 void SdlRenderer::Render(Engine& engine) {
-    Paint(engine);
+    int w = 0, h = 0;
+    window_->OutputSize(&w, &h);
+    painter_->Prepare(w, h);
+    std::string extras = painter_->Extras(engine);
+    const auto& commands = painter_->list().commands();
+    const auto& bounds = painter_->bounds();
+    const bool lost = window_->TakeRedrawRequest();
+    PresentedFrame::Difference diff;
+    if (!redrawEveryFrame_ && !lost) diff = shown_.Compare(commands, bounds, w, h, extras);
+    if (diff.change == PresentedFrame::Change::None) {
+        ++skippedCount_;
+        return;
+    }
+    // Only the software renderer keeps the window's pixels from one present to the next.
+    if (diff.change == PresentedFrame::Change::Region && keepsPixels_)
+        diff.region = painter_->Widened(diff.region);
+    const bool partial = diff.change == PresentedFrame::Change::Region && keepsPixels_ &&
+                         diff.region.w * diff.region.h < w * h / 2;
+    painter_->DrawPrepared(engine, partial ? &diff.region : nullptr);
     SDL_RenderPresent(window_->renderer());
+    shown_.Remember(commands, bounds, w, h, std::move(extras));
+    ++presentedCount_;
 }
 
 bool SdlRenderer::Screenshot(const std::string& path, std::string* error) {
@@ -31,5 +52,7 @@ bool SdlRenderer::Screenshot(const std::string& path, std::string* error) {
         return false;
     }
     Paint(*e);
+    // The back buffer now holds a whole frame that was not presented.
+    shown_.Forget();
     return RenderCapture::SavePng(window_->renderer(), path, error);
 }

@@ -30,9 +30,19 @@ class SdlWindow {
     // The renderer's pixel size (may differ from the window's on high-density screens).
     void OutputSize(int* w, int* h) const;
 
+    // The window system lost what the window showed (uncovered, resized): the next frame is
+    // drawn even when nothing in it changed.
+    void RequestRedraw() { redraw_ = true; }
+    bool TakeRedrawRequest() {
+        bool r = redraw_;
+        redraw_ = false;
+        return r;
+    }
+
   private:
     SdlWindow() = default;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     bool vsync_ = false;
+    bool redraw_ = false;
 };

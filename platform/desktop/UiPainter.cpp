@@ -35,15 +35,130 @@ size_t UiPainter::cachedTexts() const {
 }
 
 void UiPainter::Paint(Engine& engine, int width, int height) {
+    Prepare(width, height);
+    DrawPrepared(engine);
+}
+
+void UiPainter::Prepare(int width, int height) {
     vp_ = ReferenceViewport::Fit(width, height);
+    width_ = width;
+    height_ = height;
+    list_.Build(vp_);
+    bounds_.clear();
+    for (const DrawCommand& d : list_.commands()) bounds_.push_back(BoundsOf(d));
+}
+
+namespace {
+bool Whole(float v) {
+    return v == std::floor(v);
+}
+}  // namespace
+
+bool UiPainter::ClipsExactly(const DrawCommand& d) {
+    switch (d.kind) {
+        case DrawCommand::Kind::Clip:
+            return true;
+        case DrawCommand::Kind::Picture: {
+            if (d.fillMethod == 3) return false;
+            SDL_Texture* tex = d.picture ? pictures_->Get(*d.picture) : nullptr;
+            if (!tex) return true;  // a plain fill covers the same pixels, cut or not
+            int w = 0, h = 0;
+            SDL_QueryTexture(tex, nullptr, nullptr, &w, &h);
+            return d.fillMethod == 0 && !d.flipX && !d.flipY && Whole(d.x) && Whole(d.y) &&
+                   d.w == static_cast<float>(w) && d.h == static_cast<float>(h);
+        }
+        case DrawCommand::Kind::Raw:
+            return false;
+        case DrawCommand::Kind::Text: {
+            const TextCache::Entry* e = texts_->Get(*d.text, d.px, d.wrap, d.align);
+            if (!e) return true;
+            // Drawn where DrawReplay::Text puts it: exact only unscaled on whole pixels.
+            const float tx = d.align == 0   ? d.x
+                             : d.align == 2 ? d.x + d.w - e->width
+                                            : d.x + (d.w - e->width) / 2;
+            return d.scaleX == 1 && d.scaleY == 1 && Whole(tx) &&
+                   Whole(d.y + (d.h - e->height) / 2);
+        }
+    }
+    return false;
+}
+
+PresentedFrame::Box UiPainter::Widened(PresentedFrame::Box region) {
+    const auto& commands = list_.commands();
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (size_t i = 0; i < commands.size(); ++i) {
+            const PresentedFrame::Box& b = bounds_[i];
+            if (!b.Overlaps(region) || b.Intersect(region) == b || ClipsExactly(commands[i]))
+                continue;
+            region = region.Union(b);
+            grew = true;
+        }
+    }
+    return region.Intersect({0, 0, width_, height_});
+}
+
+PresentedFrame::Box UiPainter::BoundsOf(const DrawCommand& d) {
+    float x = d.x, y = d.y, w = d.w, h = d.h;
+    if (d.kind == DrawCommand::Kind::Clip) return {d.clipX, d.clipY, d.clipW, d.clipH};
+    if (d.kind == DrawCommand::Kind::Text) {
+        // A text is centred on its rect at its laid-out size, which may overflow the rect.
+        const TextCache::Entry* e = texts_->Get(*d.text, d.px, d.wrap, d.align);
+        if (!e) return {};
+        const float tw = e->width * d.scaleX, th = e->height * d.scaleY;
+        const float tx = d.align == 0 ? d.x : d.align == 2 ? d.x + d.w - tw : d.x + (d.w - tw) / 2;
+        const float ty = d.y + (d.h - th) / 2;
+        x = std::min(d.x, tx);
+        y = std::min(d.y, ty);
+        w = std::max(d.x + d.w, tx + tw) - x;
+        h = std::max(d.y + d.h, ty + th) - y;
+    }
+    // One pixel of margin: edges are blended into their neighbours when not whole pixels.
+    const int x0 = static_cast<int>(std::floor(x)) - 1, y0 = static_cast<int>(std::floor(y)) - 1;
+    return {x0, y0, static_cast<int>(std::ceil(x + w)) + 1 - x0,
+            static_cast<int>(std::ceil(y + h)) + 1 - y0};
+}
+
+std::string UiPainter::Extras(Engine& engine) const {
+    auto text = engine.toasts().Current();
+    if (!text) return {};
+    return *text + '\n' + std::to_string(Byte(ToastFade(engine)));
+}
+
+float UiPainter::ToastFade(Engine& engine) {
+    // Fades out over its last quarter second.
+    return std::clamp(static_cast<float>((Toasts::kShortSeconds - engine.toasts().Age()) / 0.25),
+                      0.f, 1.f);
+}
+
+void UiPainter::DrawPrepared(Engine& engine, const PresentedFrame::Box* region) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    list_.Build(vp_);
-    for (const DrawCommand& d : list_.commands()) Draw(d);
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (!region) {
+        SDL_RenderClear(renderer_);
+        for (const DrawCommand& d : list_.commands()) Draw(d);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+    } else {
+        const SDL_Rect only{region->x, region->y, region->w, region->h};
+        SDL_RenderFillRect(renderer_, &only);
+        SDL_RenderSetClipRect(renderer_, &only);
+        const auto& commands = list_.commands();
+        PresentedFrame::Box clip = *region;
+        for (size_t i = 0; i < commands.size(); ++i) {
+            const DrawCommand& d = commands[i];
+            if (d.kind == DrawCommand::Kind::Clip) {
+                clip = bounds_[i].Intersect(*region);
+                const SDL_Rect r{clip.x, clip.y, clip.w, clip.h};
+                if (!clip.empty()) SDL_RenderSetClipRect(renderer_, &r);
+            } else if (!clip.empty() && bounds_[i].Overlaps(clip)) {
+                Draw(d);
+            }
+        }
+        SDL_RenderSetClipRect(renderer_, &only);
+    }
     DrawToast(engine);
+    SDL_RenderSetClipRect(renderer_, nullptr);
     raws_->Sweep();
 }
 
@@ -69,9 +184,7 @@ void UiPainter::Draw(const DrawCommand& d) {
 void UiPainter::DrawToast(Engine& engine) {
     auto text = engine.toasts().Current();
     if (!text) return;
-    // Fades out over its last quarter second.
-    const float fade = std::clamp(
-        static_cast<float>((Toasts::kShortSeconds - engine.toasts().Age()) / 0.25), 0.f, 1.f);
+    const float fade = ToastFade(engine);
     const int px = static_cast<int>(std::lround(44 * vp_.scale));
     const TextCache::Entry* e = texts_->Get(*text, px, static_cast<int>(900 * vp_.scale), 1);
     if (!e) return;

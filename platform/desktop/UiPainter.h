@@ -2,8 +2,10 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/desktop/DrawList.h"
+#include "platform/desktop/PresentedFrame.h"
 #include "platform/desktop/ReferenceViewport.h"
 
 struct SDL_Renderer;
@@ -24,16 +26,35 @@ class UiPainter {
 
     // Clears the target of w x h pixels and draws everything.
     void Paint(Engine& engine, int width, int height);
+    // Paint in two halves, so that a caller can look at the frame before drawing it: the
+    // draw list for w x h pixels, then the drawing of that list.
+    // Drawing again only `region` (pixels outside it are left as they are) needs a target that
+    // keeps its pixels between frames.
+    void Prepare(int width, int height);
+    void DrawPrepared(Engine& engine, const PresentedFrame::Box* region = nullptr);
+    const DrawList& list() const { return list_; }
+    // The pixels each command of the prepared list covers (a text's as laid out).
+    const std::vector<PresentedFrame::Box>& bounds() const { return bounds_; }
+    // `region` grown until it cuts through no command that would draw differently cut: a
+    // scaled texture samples other source pixels when clipped, a plain fill does not.
+    PresentedFrame::Box Widened(PresentedFrame::Box region);
+    // What the frame draws besides the list (the toast and its fade), as a comparable string.
+    std::string Extras(Engine& engine) const;
     const ReferenceViewport& viewport() const { return vp_; }
     size_t cachedTexts() const;
 
   private:
     void Draw(const DrawCommand& d);
+    PresentedFrame::Box BoundsOf(const DrawCommand& d);
+    bool ClipsExactly(const DrawCommand& d);
     void DrawToast(Engine& engine);
+    static float ToastFade(Engine& engine);
 
     SDL_Renderer* renderer_;
     ReferenceViewport vp_;
+    int width_ = 0, height_ = 0;
     DrawList list_;
+    std::vector<PresentedFrame::Box> bounds_;
     std::unique_ptr<PictureCache> pictures_;
     std::unique_ptr<TextCache> texts_;
     std::unique_ptr<RawTextureCache> raws_;

@@ -1,0 +1,110 @@
+#include "platform/desktop/PresentedFrame.h"
+
+#include <algorithm>
+
+#include "platform/ui/Texture.h"
+
+namespace {
+// Every field but the pointers, which are compared through what they point at.
+bool SameValues(const DrawCommand& a, const DrawCommand& b) {
+    return a.kind == b.kind && a.clipX == b.clipX && a.clipY == b.clipY && a.clipW == b.clipW &&
+           a.clipH == b.clipH && a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h &&
+           a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a && a.flipX == b.flipX &&
+           a.flipY == b.flipY && a.preserveAspect == b.preserveAspect &&
+           a.fillMethod == b.fillMethod && a.fillAmount == b.fillAmount &&
+           a.fillOrigin == b.fillOrigin && a.rawWidth == b.rawWidth && a.rawHeight == b.rawHeight &&
+           a.px == b.px && a.wrap == b.wrap && a.align == b.align && a.scaleX == b.scaleX &&
+           a.scaleY == b.scaleY;
+}
+}  // namespace
+
+bool PresentedFrame::Same(const Entry& e, const DrawCommand& d) {
+    if (!SameValues(e.command, d)) return false;
+    if (e.hasPicture != (d.picture != nullptr)) return false;
+    if (d.picture && e.picture != *d.picture) return false;
+    if (d.text && e.text != *d.text) return false;
+    if (d.raw) {
+        // An expired handle never matches: a new texture may sit where the old one was.
+        const std::shared_ptr<Texture>& t = *d.raw;
+        std::shared_ptr<Texture> was = e.raw.lock();
+        if (!t || was != t || e.rawVersion != t->version) return false;
+    }
+    return true;
+}
+
+bool PresentedFrame::Box::Overlaps(const Box& o) const {
+    return !Intersect(o).empty();
+}
+
+PresentedFrame::Box PresentedFrame::Box::Union(const Box& o) const {
+    if (empty()) return o;
+    if (o.empty()) return *this;
+    const int x0 = std::min(x, o.x), y0 = std::min(y, o.y);
+    return {x0, y0, std::max(x + w, o.x + o.w) - x0, std::max(y + h, o.y + o.h) - y0};
+}
+
+PresentedFrame::Box PresentedFrame::Box::Intersect(const Box& o) const {
+    const int x0 = std::max(x, o.x), y0 = std::max(y, o.y);
+    const int x1 = std::min(x + w, o.x + o.w), y1 = std::min(y + h, o.y + o.h);
+    if (x1 <= x0 || y1 <= y0) return {};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+PresentedFrame::Difference PresentedFrame::Compare(const std::vector<DrawCommand>& commands,
+                                                   const std::vector<Box>& bounds, int width,
+                                                   int height, const std::string& extra) const {
+    Difference all;
+    if (!valid_ || width != width_ || height != height_ || extra != extra_ ||
+        commands.size() != entries_.size() || bounds.size() != commands.size())
+        return all;
+    Difference d{Change::None, {}};
+    for (size_t i = 0; i < commands.size(); ++i) {
+        const Entry& e = entries_[i];
+        if (Same(e, commands[i]) && e.bounds == bounds[i]) continue;
+        if (commands[i].kind == DrawCommand::Kind::Clip ||
+            e.command.kind == DrawCommand::Kind::Clip)
+            return all;
+        d.change = Change::Region;
+        d.region = d.region.Union(e.bounds).Union(bounds[i]);
+    }
+    if (d.change == Change::Region) {
+        d.region = d.region.Intersect({0, 0, width, height});
+        if (d.region.empty()) d.change = Change::None;
+    }
+    return d;
+}
+
+void PresentedFrame::Remember(const std::vector<DrawCommand>& commands,
+                              const std::vector<Box>& bounds, int width, int height,
+                              std::string extra) {
+    valid_ = true;
+    width_ = width;
+    height_ = height;
+    extra_ = std::move(extra);
+    entries_.resize(commands.size());
+    for (size_t i = 0; i < commands.size(); ++i) {
+        const DrawCommand& d = commands[i];
+        Entry& e = entries_[i];
+        e.bounds = i < bounds.size() ? bounds[i] : Box{0, 0, width, height};
+        e.command = d;
+        e.command.picture = nullptr;
+        e.command.text = nullptr;
+        e.command.raw = nullptr;
+        e.hasPicture = d.picture != nullptr;
+        if (d.picture)
+            e.picture = *d.picture;
+        else
+            e.picture.clear();
+        if (d.text)
+            e.text = *d.text;
+        else
+            e.text.clear();
+        if (d.raw && *d.raw) {
+            e.raw = *d.raw;
+            e.rawVersion = (*d.raw)->version;
+        } else {
+            e.raw.reset();
+            e.rawVersion = 0;
+        }
+    }
+}

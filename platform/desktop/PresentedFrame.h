@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/desktop/DrawCommand.h"
+
+class Texture;
+
+// What the window shows: a copy of the last presented frame's draw list, owning its strings
+// and holding its run-time textures weakly with the version they were drawn at, with the pixel
+// bounds each command covered. A frame whose list matches it (and whose extras, such as the
+// toast, match too) would draw the same pixels, so the renderer neither draws nor presents it;
+// a frame that differs in a few commands only needs the pixels those covered, old and new.
+class PresentedFrame {
+  public:
+    struct Box {
+        int x = 0, y = 0, w = 0, h = 0;
+        bool empty() const { return w <= 0 || h <= 0; }
+        bool Overlaps(const Box& o) const;
+        Box Union(const Box& o) const;
+        Box Intersect(const Box& o) const;
+        bool operator==(const Box&) const = default;
+    };
+    enum class Change { None, Region, Everything };
+    struct Difference {
+        Change change = Change::Everything;
+        Box region;  // for Region: the pixels to draw again
+    };
+
+    // How the frame of `commands` (covering `bounds`, one box a command; `extra` is whatever
+    // else it draws, as a string) differs from what was presented last at this output size.
+    // A different number of commands, a changed clip or changed extras change everything.
+    Difference Compare(const std::vector<DrawCommand>& commands, const std::vector<Box>& bounds,
+                       int width, int height, const std::string& extra) const;
+    bool Matches(const std::vector<DrawCommand>& commands, const std::vector<Box>& bounds,
+                 int width, int height, const std::string& extra) const {
+        return Compare(commands, bounds, width, height, extra).change == Change::None;
+    }
+    // Keeps `commands` as what the window now shows.
+    void Remember(const std::vector<DrawCommand>& commands, const std::vector<Box>& bounds,
+                  int width, int height, std::string extra);
+    // The next frame is drawn whatever it holds (the window was uncovered or resized).
+    void Forget() { valid_ = false; }
+
+  private:
+    struct Entry {
+        DrawCommand command;  // its pointers are cleared: the widgets may be gone
+        std::string picture;
+        bool hasPicture = false;
+        std::string text;
+        std::weak_ptr<Texture> raw;
+        uint64_t rawVersion = 0;
+        Box bounds;
+    };
+    static bool Same(const Entry& e, const DrawCommand& d);
+
+    bool valid_ = false;
+    int width_ = 0, height_ = 0;
+    std::string extra_;
+    std::vector<Entry> entries_;
+};

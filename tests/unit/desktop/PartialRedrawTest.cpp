@@ -1,0 +1,136 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "platform/Toasts.h"
+#include "platform/desktop/PresentedFrame.h"
+#include "platform/desktop/UiPainter.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/Text.h"
+#include "unit/support/EngineFixture.h"
+#include "unit/ui/UiTestSupport.h"
+
+namespace {
+constexpr int kW = 270, kH = 480;
+
+// A software target that keeps its pixels between frames, as the window's does.
+struct Target {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    std::unique_ptr<UiPainter> painter =
+        std::make_unique<UiPainter>(renderer, std::string(GLYPHIE_SOURCE_DIR) + "/assets");
+    ~Target() {
+        painter.reset();
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+    bool SamePixels(const Target& o) const {
+        return std::memcmp(surface->pixels, o.surface->pixels,
+                           static_cast<size_t>(surface->pitch) * kH) == 0;
+    }
+};
+
+// The screen as the window renderer draws it: a frame that changed nothing is left out, one
+// that changed a few commands draws only their pixels, anything else is drawn whole.
+struct Window {
+    Target target;
+    PresentedFrame shown;
+    PresentedFrame::Change last = PresentedFrame::Change::Everything;
+    static constexpr PresentedFrame::Box full{0, 0, kW, kH};
+    PresentedFrame::Box region;  // what the last frame drew
+    void Frame(Engine& e) {
+        UiPainter& p = *target.painter;
+        p.Prepare(kW, kH);
+        const std::string extras = p.Extras(e);
+        const auto d = shown.Compare(p.list().commands(), p.bounds(), kW, kH, extras);
+        last = d.change;
+        if (d.change == PresentedFrame::Change::None) return;
+        region = d.change == PresentedFrame::Change::Region ? p.Widened(d.region) : full;
+        p.DrawPrepared(e, d.change == PresentedFrame::Change::Region ? &region : nullptr);
+        SDL_RenderFlush(target.renderer);
+        shown.Remember(p.list().commands(), p.bounds(), kW, kH, extras);
+    }
+};
+
+class PartialRedrawTest : public EngineFixture, public ::testing::WithParamInterface<bool> {};
+}  // namespace
+
+// Over a plain backdrop a change draws only its own pixels; over a scaled picture, which
+// would sample other source pixels cut, the region grows to the whole picture.
+INSTANTIATE_TEST_SUITE_P(Backdrop, PartialRedrawTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Picture" : "Plain"; });
+
+// Each change to what is visible shows on the next frame, drawn partly or wholly, exactly as a
+// frame drawn from scratch would show it; a frame that changes nothing draws nothing.
+TEST_P(PartialRedrawTest, EveryVisibleChangeShowsAndMatchesAWholeFrame) {
+    const bool pictureBackdrop = GetParam();
+    GameObject* bg = Box("bg", nullptr, {540, 960}, {1080, 1920});
+    if (pictureBackdrop)
+        bg->GetComponent<Image>()->sprite =
+            std::make_shared<Sprite>(Sprite{"ui/shell/gradient.png"});
+    else
+        bg->GetComponent<Image>()->color = {0.2f, 0.5f, 0.9f, 1};
+    GameObject* button = Box("button", bg, {540, 1200}, {860, 220});
+    button->GetComponent<Image>()->sprite = std::make_shared<Sprite>(Sprite{"ui/shell/pill.png"});
+    auto* label = GameObject::Create("label", button)->AddComponent<Text>();
+    label->rectTransform()->Stretch();
+    label->text = "Play";
+    GameObject* video = Box("video", bg, {540, 500}, {600, 400}, false);
+    auto* raw = video->AddComponent<RawImage>();
+    raw->texture = std::make_shared<Texture>(8, 8);
+    GameObject* other = Box("other", bg, {200, 300}, {100, 100});
+    other->GetComponent<Image>()->color = {1, 0, 0, 1};
+
+    Window window;
+    Target whole;
+    auto check = [&](const char* what, PresentedFrame::Change want) {
+        Frames(1);
+        window.Frame(*engine);
+        whole.painter->Paint(*engine, kW, kH);
+        SDL_RenderFlush(whole.renderer);
+        EXPECT_EQ(static_cast<int>(window.last), static_cast<int>(want)) << what;
+        EXPECT_TRUE(window.target.SamePixels(whole)) << what;
+        if (want == PresentedFrame::Change::Region) {
+            EXPECT_EQ(window.region == Window::full, pictureBackdrop) << what;
+        }
+    };
+    using C = PresentedFrame::Change;
+    check("first frame", C::Everything);
+    check("nothing changed", C::None);
+    check("nothing changed, again", C::None);
+    button->rectTransform()->localScale = {1.05f, 1.05f};
+    check("a pulse step", C::Region);
+    button->rectTransform()->localScale = {0.95f, 0.95f};
+    check("the pulse back", C::Region);
+    label->text = "Go";
+    check("a new text", C::Region);
+    label->color = {1, 1, 1, 1};
+    check("a text colour", C::Region);
+    std::memset(raw->texture->rgba.data(), 200, raw->texture->rgba.size());
+    ++raw->texture->version;
+    check("a video frame", C::Region);
+    raw->texture = std::make_shared<Texture>(8, 8);
+    check("a new texture of the same size", C::Region);
+    other->rectTransform()->anchoredPosition = {260, 340};
+    check("a move", C::Region);
+    other->SetActive(false);
+    check("hidden", C::Everything);
+    other->SetActive(true);
+    check("shown again", C::Everything);
+    engine->toasts().Show("Saved");
+    check("a toast", C::Everything);
+    check("the toast, still", C::None);
+}
+
+TEST(PresentedFrameTest, BoxesUniteAndIntersect) {
+    using B = PresentedFrame::Box;
+    EXPECT_EQ(B({0, 0, 10, 10}).Union({20, 5, 5, 5}), B({0, 0, 25, 10}));
+    EXPECT_EQ(B({}).Union({3, 4, 5, 6}), B({3, 4, 5, 6}));
+    EXPECT_EQ(B({0, 0, 10, 10}).Intersect({5, 5, 10, 10}), B({5, 5, 5, 5}));
+    EXPECT_TRUE(B({0, 0, 10, 10}).Intersect({10, 0, 5, 5}).empty());
+    EXPECT_FALSE(B({0, 0, 10, 10}).Overlaps({10, 0, 5, 5}));
+}
