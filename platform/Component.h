@@ -63,5 +63,6 @@ class Component : public Object {
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
     bool startQueued_ = false;
+    bool updates_ = false;  // its class declares Update: it is in the engine's update list
     uint64_t creationOrder_ = 0;
 };

@@ -132,6 +132,7 @@ Scene* Engine::SceneForNewRoot() const {
 void Engine::OnComponentAttached(Component* c) {
     c->creationOrder_ = nextCreationOrder_++;
     components_.push_back(c);
+    if (c->updates_) updaters_.push_back(c);
     ++liveComponents_;
     if (building_) {
         pendingAwake_.push_back(c);
@@ -178,9 +179,10 @@ void Engine::RunPendingStarts() {
 }
 
 void Engine::RunUpdates() {
-    const size_t n = components_.size();
+    // Components added by an Update wait for the next frame (they have not started yet).
+    const size_t n = updaters_.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
+        Component* c = updaters_[i];
         if (c->started_ && !c->destroyed_ && c->enabled_ && c->gameObject()->activeInHierarchy())
             c->Update();
     }
@@ -285,6 +287,7 @@ void Engine::ForgetDestroyed() {
     size_t before = components_.size();
     std::erase_if(components_, dead);
     liveComponents_ -= before - components_.size();
+    std::erase_if(updaters_, dead);
     std::erase_if(pendingStart_, dead);
     std::erase_if(pendingAwake_, dead);
 }

@@ -175,6 +175,8 @@ class Engine {
     std::vector<Component*> components_;
     size_t liveComponents_ = 0;
     uint64_t nextCreationOrder_ = 1;
+    // The components whose class has per-frame work, in creation order (see AddComponent).
+    std::vector<Component*> updaters_;
     std::vector<Component*> pendingAwake_;
     std::vector<Component*> pendingStart_;
     std::vector<std::weak_ptr<Object>> destroyQueue_;

@@ -15,6 +15,7 @@ GameObject* GameObject::Create(const std::string& name, GameObject* parent) {
     if (parent) {
         raw->parent_ = parent;
         raw->scene_ = parent->scene_;
+        raw->activeInHierarchy_ = parent->activeInHierarchy_;
         parent->children_.push_back(std::move(go));
     } else {
         Engine* e = Engine::Current();
@@ -30,23 +31,32 @@ GameObject* GameObject::Create(const std::string& name, GameObject* parent) {
     return raw;
 }
 
-void GameObject::Attach(std::shared_ptr<Component> c) {
+void GameObject::Attach(std::shared_ptr<Component> c, bool updates) {
     c->gameObject_ = this;
+    c->updates_ = updates;
     Component* raw = c.get();
     components_.push_back(std::move(c));
     if (Engine* e = Engine::Current()) e->OnComponentAttached(raw);
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* g = this; g; g = g->parent_)
-        if (!g->activeSelf_) return false;
-    return true;
+void GameObject::RefreshActiveInHierarchy() {
+    std::vector<GameObject*> stack{this};
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        const bool now = g->activeSelf_ && (!g->parent_ || g->parent_->activeInHierarchy_);
+        // A subtree whose root keeps its state keeps it throughout.
+        if (g != this && now == g->activeInHierarchy_) continue;
+        g->activeInHierarchy_ = now;
+        for (auto& ch : g->children_) stack.push_back(ch.get());
+    }
 }
 
 void GameObject::SetActive(bool on) {
     if (activeSelf_ == on) return;
     bool was = activeInHierarchy();
     activeSelf_ = on;
+    RefreshActiveInHierarchy();
     PropagateActive(was);
 }
 
@@ -102,6 +112,7 @@ void GameObject::SetParent(GameObject* newParent) {
     } else {
         scene_->roots_.push_back(self);
     }
+    RefreshActiveInHierarchy();
     PropagateActive(was);
 }
 

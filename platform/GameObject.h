@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/Component.h"
@@ -28,7 +29,9 @@ class GameObject : public Object {
     void SetName(std::string n) { name_ = std::move(n); }
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    // Whether this object and every ancestor are active: kept up to date by SetActive and
+    // SetParent, so reading it costs nothing.
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool on);
 
     GameObject* parent() const { return parent_; }
@@ -46,7 +49,10 @@ class GameObject : public Object {
     T* AddComponent(Args&&... args) {
         auto c = std::make_shared<T>(std::forward<Args>(args)...);
         T* raw = c.get();
-        Attach(std::move(c));
+        // A class that declares Update (itself or through a base other than Component) has
+        // per-frame work; the others never join the frame loop's update list.
+        constexpr bool updates = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+        Attach(std::move(c), updates);
         return raw;
     }
     template <class T>
@@ -85,12 +91,15 @@ class GameObject : public Object {
     friend class Scene;
     friend class Engine;
     GameObject(std::string name);
-    void Attach(std::shared_ptr<Component> c);
+    void Attach(std::shared_ptr<Component> c, bool updates);
     void SetSceneRecursive(Scene* s);
     void PropagateActive(bool wasActive);
+    // Recomputes activeInHierarchy for this object and its subtree.
+    void RefreshActiveInHierarchy();
 
     std::string name_;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
     GameObject* parent_ = nullptr;  // the owner of this object, or null for a root
     Scene* scene_ = nullptr;
     RectTransform* rect_ = nullptr;  // owned by components_

@@ -1,10 +1,14 @@
 #pragma once
 
 #include "platform/Component.h"
+#include "platform/ui/LayoutRebuilder.h"
 
 // Sizes its own rect to what the VerticalLayoutGroup on the same object needs.
 class ContentSizeFitter final : public Component {
   public:
+    ContentSizeFitter() { LayoutRebuilder::Register(this); }
+    ~ContentSizeFitter() override { LayoutRebuilder::Unregister(this); }
+
     enum class FitMode { Unconstrained, PreferredSize };
     FitMode horizontalFit = FitMode::Unconstrained;
     FitMode verticalFit = FitMode::PreferredSize;

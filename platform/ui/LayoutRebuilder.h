@@ -1,5 +1,8 @@
 #pragma once
 
+#include <vector>
+
+class Component;
 class RectTransform;
 
 // Runs the layout components (VerticalLayoutGroup, ContentSizeFitter) of a subtree, children
@@ -7,6 +10,14 @@ class RectTransform;
 class LayoutRebuilder {
   public:
     static void ForceRebuildLayoutImmediate(RectTransform* root);
-    // Every active root of the loaded scenes.
+    // Every enabled layout component on an active object of the loaded scenes: only those,
+    // found in the list they join when made, not by a walk over every object.
     static void RebuildAll();
+
+    // Layout components join and leave the list with their lifetime.
+    static void Register(Component* layout);
+    static void Unregister(Component* layout);
+
+  private:
+    static std::vector<Component*>& Registered();
 };

@@ -1,12 +1,16 @@
 #pragma once
 
 #include "platform/Component.h"
+#include "platform/ui/LayoutRebuilder.h"
 
 // Stacks the active children top to bottom inside this rect. Each child is anchored to the
 // top edge vertically (its horizontal anchors and position are its own unless
 // controlChildWidth); child pivots and heights are honoured, child scale is ignored.
 class VerticalLayoutGroup final : public Component {
   public:
+    VerticalLayoutGroup() { LayoutRebuilder::Register(this); }
+    ~VerticalLayoutGroup() override { LayoutRebuilder::Unregister(this); }
+
     float spacing = 0;
     float paddingTop = 0, paddingBottom = 0;
     float paddingLeft = 0, paddingRight = 0;
