@@ -28,7 +28,9 @@ UiPainter::UiPainter(SDL_Renderer* renderer, const std::string& contentDir)
       texts_(std::make_unique<TextCache>(renderer, FontLocator::DefaultFont(contentDir))),
       raws_(std::make_unique<RawTextureCache>(renderer)) {}
 
-UiPainter::~UiPainter() = default;
+UiPainter::~UiPainter() {
+    for (auto& [key, e] : scaled_) SDL_DestroyTexture(e.texture);
+}
 
 size_t UiPainter::cachedTexts() const {
     return texts_->size();
@@ -44,6 +46,7 @@ void UiPainter::Prepare(int width, int height) {
     width_ = width;
     height_ = height;
     list_.Build(vp_);
+    PrepareScaled();
     bounds_.clear();
     for (const DrawCommand& d : list_.commands()) bounds_.push_back(BoundsOf(d));
 }
@@ -54,13 +57,83 @@ bool Whole(float v) {
 }
 }  // namespace
 
+std::optional<std::tuple<std::string, int, int>> UiPainter::ScaledKey(const DrawCommand& d,
+                                                                      Scaled* place) {
+    if (d.kind != DrawCommand::Kind::Picture || !d.picture || d.fillMethod != 0 ||
+        d.preserveAspect || d.flipX || d.flipY)
+        return std::nullopt;
+    const int x0 = static_cast<int>(std::lround(d.x)), y0 = static_cast<int>(std::lround(d.y));
+    const int w = static_cast<int>(std::lround(d.x + d.w)) - x0;
+    const int h = static_cast<int>(std::lround(d.y + d.h)) - y0;
+    // Only pictures covering a good part of the window: backdrops, not pulsing buttons,
+    // whose drawn size changes every frame.
+    if (w <= 0 || h <= 0 ||
+        static_cast<int64_t>(w) * h * 4 < static_cast<int64_t>(width_) * height_)
+        return std::nullopt;
+    SDL_Texture* tex = pictures_->Get(*d.picture, d.w, d.h);
+    int tw = 0, th = 0;
+    if (!tex || SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th) != 0 || (tw == w && th == h))
+        return std::nullopt;
+    if (place) *place = {nullptr, x0, y0, w, h};
+    return std::make_tuple(*d.picture, w, h);
+}
+
+void UiPainter::PrepareScaled() {
+    for (auto& [key, e] : scaled_) e.used = false;
+    for (const DrawCommand& d : list_.commands()) {
+        auto key = ScaledKey(d, nullptr);
+        if (!key) continue;
+        ScaledEntry& e = scaled_[*key];
+        e.used = true;
+        if (e.texture) continue;
+        const auto& [path, w, h] = *key;
+        SDL_Texture* src = pictures_->Get(path, static_cast<float>(w), static_cast<float>(h));
+        e.texture =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!e.texture) continue;
+        SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+        SDL_SetRenderTarget(renderer_, e.texture);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_RenderClear(renderer_);
+        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+        SDL_GetTextureBlendMode(src, &mode);
+        SDL_SetTextureBlendMode(src, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(src, 255, 255, 255);
+        SDL_SetTextureAlphaMod(src, 255);
+        SDL_RenderCopy(renderer_, src, nullptr, nullptr);
+        SDL_SetTextureBlendMode(src, mode);
+        SDL_SetRenderTarget(renderer_, target);
+        SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+    }
+    for (auto it = scaled_.begin(); it != scaled_.end();) {
+        if (it->second.used) {
+            ++it;
+            continue;
+        }
+        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        it = scaled_.erase(it);
+    }
+}
+
+std::optional<UiPainter::Scaled> UiPainter::ScaledFor(const DrawCommand& d) {
+    Scaled found;
+    auto key = ScaledKey(d, &found);
+    if (!key) return std::nullopt;
+    auto it = scaled_.find(*key);
+    if (it == scaled_.end() || !it->second.texture) return std::nullopt;
+    found.texture = it->second.texture;
+    return found;
+}
+
 bool UiPainter::ClipsExactly(const DrawCommand& d) {
     switch (d.kind) {
         case DrawCommand::Kind::Clip:
             return true;
         case DrawCommand::Kind::Picture: {
             if (d.fillMethod == 3) return false;
-            SDL_Texture* tex = d.picture ? pictures_->Get(*d.picture) : nullptr;
+            if (ScaledFor(d)) return true;
+            SDL_Texture* tex = d.picture ? pictures_->Get(*d.picture, d.w, d.h) : nullptr;
             if (!tex) return true;  // a plain fill covers the same pixels, cut or not
             int w = 0, h = 0;
             SDL_QueryTexture(tex, nullptr, nullptr, &w, &h);
@@ -168,8 +241,17 @@ void UiPainter::Draw(const DrawCommand& d) {
             DrawReplay::Clip(renderer_, d);
             break;
         case DrawCommand::Kind::Picture:
-            DrawReplay::Picture(renderer_, d,
-                                d.picture ? pictures_->Get(*d.picture, d.w, d.h) : nullptr);
+            if (const auto s = ScaledFor(d)) {
+                DrawCommand at = d;
+                at.x = static_cast<float>(s->x);
+                at.y = static_cast<float>(s->y);
+                at.w = static_cast<float>(s->w);
+                at.h = static_cast<float>(s->h);
+                DrawReplay::Picture(renderer_, at, s->texture);
+            } else {
+                DrawReplay::Picture(renderer_, d,
+                                    d.picture ? pictures_->Get(*d.picture, d.w, d.h) : nullptr);
+            }
             break;
         case DrawCommand::Kind::Raw:
             if (SDL_Texture* tex = raws_->Get(*d.raw)) DrawReplay::Raw(renderer_, d, tex);

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/desktop/DrawList.h"
@@ -9,6 +12,7 @@
 #include "platform/desktop/ReferenceViewport.h"
 
 struct SDL_Renderer;
+struct SDL_Texture;
 class Engine;
 class PictureCache;
 class TextCache;
@@ -47,6 +51,15 @@ class UiPainter {
     void Draw(const DrawCommand& d);
     PresentedFrame::Box BoundsOf(const DrawCommand& d);
     bool ClipsExactly(const DrawCommand& d);
+    // A large picture drawn at another size than its own is scaled once to its drawn size and
+    // then copied pixel for pixel: cheaper each frame, and exact when cut to a region.
+    struct Scaled {
+        SDL_Texture* texture = nullptr;
+        int x = 0, y = 0, w = 0, h = 0;
+    };
+    std::optional<std::tuple<std::string, int, int>> ScaledKey(const DrawCommand& d, Scaled* place);
+    std::optional<Scaled> ScaledFor(const DrawCommand& d);
+    void PrepareScaled();
     void DrawToast(Engine& engine);
     static float ToastFade(Engine& engine);
 
@@ -55,6 +68,11 @@ class UiPainter {
     int width_ = 0, height_ = 0;
     DrawList list_;
     std::vector<PresentedFrame::Box> bounds_;
+    struct ScaledEntry {
+        SDL_Texture* texture = nullptr;
+        bool used = false;
+    };
+    std::map<std::tuple<std::string, int, int>, ScaledEntry> scaled_;
     std::unique_ptr<PictureCache> pictures_;
     std::unique_ptr<TextCache> texts_;
     std::unique_ptr<RawTextureCache> raws_;

@@ -16,7 +16,10 @@ Rect RectTransform::ParentLocalRect() const {
 }
 
 Rect RectTransform::rect() const {
-    Rect pr = ParentLocalRect();
+    return RectIn(ParentLocalRect());
+}
+
+Rect RectTransform::RectIn(const Rect& pr) const {
     float w = pr.width * (anchorMax.x - anchorMin.x) + sizeDelta.x;
     float h = pr.height * (anchorMax.y - anchorMin.y) + sizeDelta.y;
     return {-pivot.x * w, -pivot.y * h, w, h};

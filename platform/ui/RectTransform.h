@@ -18,6 +18,8 @@ class RectTransform : public Component {
 
     // The local rect, relative to the pivot, without scale.
     Rect rect() const;
+    // The same, given the parent's rect (callers that size many children compute it once).
+    Rect RectIn(const Rect& parentRect) const;
     // The rect in reference space, with the scales of this object and its ancestors applied.
     Rect WorldRect() const;
     Vector2 WorldCenter() const { return WorldRect().center(); }

@@ -19,14 +19,16 @@ std::vector<RectTransform*> ActiveChildren(const GameObject* go) {
 float VerticalLayoutGroup::PreferredHeight() const {
     auto kids = ActiveChildren(gameObject());
     float h = paddingTop + paddingBottom;
-    for (RectTransform* k : kids) h += k->rect().height;
+    const Rect own = rectTransform()->rect();
+    for (RectTransform* k : kids) h += k->RectIn(own).height;
     if (kids.size() > 1) h += spacing * static_cast<float>(kids.size() - 1);
     return h;
 }
 
 float VerticalLayoutGroup::PreferredWidth() const {
     float w = 0;
-    for (RectTransform* k : ActiveChildren(gameObject())) w = std::max(w, k->rect().width);
+    const Rect own = rectTransform()->rect();
+    for (RectTransform* k : ActiveChildren(gameObject())) w = std::max(w, k->RectIn(own).width);
     return w + paddingLeft + paddingRight;
 }
 
@@ -43,7 +45,7 @@ void VerticalLayoutGroup::SetLayout() {
     }
     float top = paddingTop;  // distance of the next child's top edge below this rect's top
     for (RectTransform* k : kids) {
-        float h = controlChildHeight ? shared : k->rect().height;
+        float h = controlChildHeight ? shared : k->RectIn(own).height;
         if (controlChildWidth) {
             k->anchorMin.x = 0;
             k->anchorMax.x = 1;

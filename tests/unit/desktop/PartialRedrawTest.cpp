@@ -59,8 +59,7 @@ struct Window {
 class PartialRedrawTest : public EngineFixture, public ::testing::WithParamInterface<bool> {};
 }  // namespace
 
-// Over a plain backdrop a change draws only its own pixels; over a scaled picture, which
-// would sample other source pixels cut, the region grows to the whole picture.
+// Over a plain backdrop or a picture one, a change draws only its own pixels.
 INSTANTIATE_TEST_SUITE_P(Backdrop, PartialRedrawTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Picture" : "Plain"; });
 
@@ -94,8 +93,9 @@ TEST_P(PartialRedrawTest, EveryVisibleChangeShowsAndMatchesAWholeFrame) {
         SDL_RenderFlush(whole.renderer);
         EXPECT_EQ(static_cast<int>(window.last), static_cast<int>(want)) << what;
         EXPECT_TRUE(window.target.SamePixels(whole)) << what;
+        // A backdrop picture is scaled once to the window and then cuts exactly.
         if (want == PresentedFrame::Change::Region) {
-            EXPECT_EQ(window.region == Window::full, pictureBackdrop) << what;
+            EXPECT_LT(window.region.w * window.region.h, kW * kH / 2) << what;
         }
     };
     using C = PresentedFrame::Change;
@@ -124,6 +124,23 @@ TEST_P(PartialRedrawTest, EveryVisibleChangeShowsAndMatchesAWholeFrame) {
     engine->toasts().Show("Saved");
     check("a toast", C::Everything);
     check("the toast, still", C::None);
+}
+
+// A small picture drawn scaled would sample other source pixels cut: a region that cuts it
+// grows to take it whole.
+TEST_F(EngineFixture, ARegionGrowsOverScaledPicturesItWouldCut) {
+    GameObject* card = Box("card", nullptr, {540, 960}, {300, 300});
+    card->GetComponent<Image>()->sprite = std::make_shared<Sprite>(Sprite{"ui/shell/card.png"});
+    GameObject* fill = Box("fill", nullptr, {540, 1400}, {300, 300});
+    Target t;
+    t.painter->Prepare(kW, kH);
+    const auto& b = t.painter->bounds();
+    ASSERT_EQ(b.size(), 2u);
+    const PresentedFrame::Box cutsCard{b[0].x + 2, b[0].y + 2, 10, 10};
+    EXPECT_EQ(t.painter->Widened(cutsCard), b[0].Intersect({0, 0, kW, kH}));
+    const PresentedFrame::Box cutsFill{b[1].x + 2, b[1].y + 2, 10, 10};
+    EXPECT_EQ(t.painter->Widened(cutsFill), cutsFill);
+    (void)fill;
 }
 
 TEST(PresentedFrameTest, BoxesUniteAndIntersect) {
