@@ -50,42 +50,41 @@ PresentedFrame::Box PresentedFrame::Box::Intersect(const Box& o) const {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-PresentedFrame::Difference PresentedFrame::Compare(const std::vector<DrawCommand>& commands,
-                                                   const std::vector<Box>& bounds, int width,
-                                                   int height, const std::string& extra) const {
+PresentedFrame::Difference PresentedFrame::Compare(const Frame& f) const {
     Difference all;
-    if (!valid_ || width != width_ || height != height_ || extra != extra_ ||
-        commands.size() != entries_.size() || bounds.size() != commands.size())
+    const size_t n = f.commands.size();
+    if (!valid_ || f.width != width_ || f.height != height_ || f.extra != extra_ ||
+        n != entries_.size() || f.bounds.size() != n || f.ways.size() != n)
         return all;
     Difference d{Change::None, {}};
-    for (size_t i = 0; i < commands.size(); ++i) {
+    for (size_t i = 0; i < n; ++i) {
         const Entry& e = entries_[i];
-        if (Same(e, commands[i]) && e.bounds == bounds[i]) continue;
-        if (commands[i].kind == DrawCommand::Kind::Clip ||
+        if (Same(e, f.commands[i]) && e.bounds == f.bounds[i] && e.way == f.ways[i]) continue;
+        if (f.commands[i].kind == DrawCommand::Kind::Clip ||
             e.command.kind == DrawCommand::Kind::Clip)
             return all;
         d.change = Change::Region;
-        d.region = d.region.Union(e.bounds).Union(bounds[i]);
+        d.region = d.region.Union(e.bounds).Union(f.bounds[i]);
     }
     if (d.change == Change::Region) {
-        d.region = d.region.Intersect({0, 0, width, height});
+        d.region = d.region.Intersect({0, 0, f.width, f.height});
         if (d.region.empty()) d.change = Change::None;
     }
     return d;
 }
 
-void PresentedFrame::Remember(const std::vector<DrawCommand>& commands,
-                              const std::vector<Box>& bounds, int width, int height,
-                              std::string extra) {
+void PresentedFrame::Remember(const Frame& f) {
     valid_ = true;
-    width_ = width;
-    height_ = height;
-    extra_ = std::move(extra);
+    width_ = f.width;
+    height_ = f.height;
+    extra_ = f.extra;
+    const auto& commands = f.commands;
     entries_.resize(commands.size());
     for (size_t i = 0; i < commands.size(); ++i) {
         const DrawCommand& d = commands[i];
         Entry& e = entries_[i];
-        e.bounds = i < bounds.size() ? bounds[i] : Box{0, 0, width, height};
+        e.bounds = i < f.bounds.size() ? f.bounds[i] : Box{0, 0, f.width, f.height};
+        e.way = i < f.ways.size() ? f.ways[i] : 0;
         e.command = d;
         e.command.picture = nullptr;
         e.command.text = nullptr;

@@ -30,18 +30,21 @@ class PresentedFrame {
         Box region;  // for Region: the pixels to draw again
     };
 
-    // How the frame of `commands` (covering `bounds`, one box a command; `extra` is whatever
-    // else it draws, as a string) differs from what was presented last at this output size.
-    // A different number of commands, a changed clip or changed extras change everything.
-    Difference Compare(const std::vector<DrawCommand>& commands, const std::vector<Box>& bounds,
-                       int width, int height, const std::string& extra) const;
-    bool Matches(const std::vector<DrawCommand>& commands, const std::vector<Box>& bounds,
-                 int width, int height, const std::string& extra) const {
-        return Compare(commands, bounds, width, height, extra).change == Change::None;
-    }
-    // Keeps `commands` as what the window now shows.
-    void Remember(const std::vector<DrawCommand>& commands, const std::vector<Box>& bounds,
-                  int width, int height, std::string extra);
+    // One frame: its commands, the pixels each covers, how each is drawn (a number the painter
+    // chooses: a command drawn another way than before counts as changed), and `extra`,
+    // whatever else it draws, as a string.
+    struct Frame {
+        const std::vector<DrawCommand>& commands;
+        const std::vector<Box>& bounds;
+        const std::vector<uint8_t>& ways;
+        int width, height;
+        const std::string& extra;
+    };
+    // How `f` differs from what was presented last. A different output size or number of
+    // commands, a changed clip or changed extras change everything.
+    Difference Compare(const Frame& f) const;
+    // Keeps `f` as what the window now shows.
+    void Remember(const Frame& f);
     // The next frame is drawn whatever it holds (the window was uncovered or resized).
     void Forget() { valid_ = false; }
 
@@ -54,6 +57,7 @@ class PresentedFrame {
         std::weak_ptr<Texture> raw;
         uint64_t rawVersion = 0;
         Box bounds;
+        uint8_t way = 0;
     };
     static bool Same(const Entry& e, const DrawCommand& d);
 

@@ -24,24 +24,19 @@ void SdlRenderer::Render(Engine& engine) {
     int w = 0, h = 0;
     window_->OutputSize(&w, &h);
     painter_->Prepare(w, h);
-    std::string extras = painter_->Extras(engine);
-    const auto& commands = painter_->list().commands();
-    const auto& bounds = painter_->bounds();
+    const std::string extras = painter_->Extras(engine);
     const bool lost = window_->TakeRedrawRequest();
-    PresentedFrame::Difference diff;
-    if (!redrawEveryFrame_ && !lost) diff = shown_.Compare(commands, bounds, w, h, extras);
-    if (diff.change == PresentedFrame::Change::None) {
+    PresentedFrame::Difference plan;  // everything
+    // Only the software renderer keeps the window's pixels from one present to the next.
+    if (!redrawEveryFrame_ && !lost) plan = painter_->Plan(shown_, extras, keepsPixels_);
+    if (plan.change == PresentedFrame::Change::None) {
         ++skippedCount_;
         return;
     }
-    // Only the software renderer keeps the window's pixels from one present to the next.
-    if (diff.change == PresentedFrame::Change::Region && keepsPixels_)
-        diff.region = painter_->Widened(diff.region);
-    const bool partial = diff.change == PresentedFrame::Change::Region && keepsPixels_ &&
-                         diff.region.w * diff.region.h < w * h / 2;
-    painter_->DrawPrepared(engine, partial ? &diff.region : nullptr);
+    painter_->DrawPrepared(engine,
+                           plan.change == PresentedFrame::Change::Region ? &plan.region : nullptr);
     SDL_RenderPresent(window_->renderer());
-    shown_.Remember(commands, bounds, w, h, std::move(extras));
+    shown_.Remember(painter_->Prepared(extras));
     ++presentedCount_;
 }
 

@@ -48,7 +48,11 @@ void UiPainter::Prepare(int width, int height) {
     list_.Build(vp_);
     PrepareScaled();
     bounds_.clear();
-    for (const DrawCommand& d : list_.commands()) bounds_.push_back(BoundsOf(d));
+    ways_.clear();
+    for (const DrawCommand& d : list_.commands()) {
+        bounds_.push_back(BoundsOf(d));
+        ways_.push_back(ScaledFor(d) ? 1 : 0);
+    }
 }
 
 namespace {
@@ -79,14 +83,26 @@ std::optional<std::tuple<std::string, int, int>> UiPainter::ScaledKey(const Draw
 }
 
 void UiPainter::PrepareScaled() {
+    // A picture is scaled ahead once its drawn size holds for a second frame (one that is
+    // being scaled by an animation is drawn directly meanwhile), within a budget of pixels.
+    const int64_t budget = 3 * static_cast<int64_t>(width_) * height_;
+    int64_t spent = 0;
+    std::set<std::tuple<std::string, int, int>> seen;
     for (auto& [key, e] : scaled_) e.used = false;
     for (const DrawCommand& d : list_.commands()) {
         auto key = ScaledKey(d, nullptr);
         if (!key) continue;
+        seen.insert(*key);
+        const auto& [path, w, h] = *key;
+        auto it = scaled_.find(*key);
+        if (it == scaled_.end() && !seenBefore_.count(*key)) continue;
+        if (it != scaled_.end() && it->second.used) continue;  // one picture drawn twice
+        const int64_t area = static_cast<int64_t>(w) * h;
+        if (spent + area > budget) continue;
+        spent += area;
         ScaledEntry& e = scaled_[*key];
         e.used = true;
         if (e.texture) continue;
-        const auto& [path, w, h] = *key;
         SDL_Texture* src = pictures_->Get(path, static_cast<float>(w), static_cast<float>(h));
         e.texture =
             SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
@@ -114,6 +130,7 @@ void UiPainter::PrepareScaled() {
         if (it->second.texture) SDL_DestroyTexture(it->second.texture);
         it = scaled_.erase(it);
     }
+    seenBefore_.swap(seen);
 }
 
 std::optional<UiPainter::Scaled> UiPainter::ScaledFor(const DrawCommand& d) {
@@ -154,6 +171,18 @@ bool UiPainter::ClipsExactly(const DrawCommand& d) {
         }
     }
     return false;
+}
+
+PresentedFrame::Difference UiPainter::Plan(const PresentedFrame& shown, const std::string& extras,
+                                           bool keepsPixels) {
+    PresentedFrame::Difference d = shown.Compare(Prepared(extras));
+    const PresentedFrame::Difference all;
+    if (d.change == PresentedFrame::Change::Region && !keepsPixels) return all;
+    if (d.change != PresentedFrame::Change::Region) return d;
+    d.region = Widened(d.region);
+    if (static_cast<int64_t>(d.region.w) * d.region.h * 2 >= static_cast<int64_t>(width_) * height_)
+        return all;
+    return d;
 }
 
 PresentedFrame::Box UiPainter::Widened(PresentedFrame::Box region) {

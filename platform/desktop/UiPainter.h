@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -42,6 +44,15 @@ class UiPainter {
     // `region` grown until it cuts through no command that would draw differently cut: a
     // scaled texture samples other source pixels when clipped, a plain fill does not.
     PresentedFrame::Box Widened(PresentedFrame::Box region);
+    // The prepared frame as PresentedFrame compares it; a picture drawn from its scaled copy
+    // is drawn another way than one drawn directly.
+    PresentedFrame::Frame Prepared(const std::string& extras) const {
+        return {list_.commands(), bounds_, ways_, width_, height_, extras};
+    }
+    // What to draw of the prepared frame on a target that shows `shown`: nothing, a region
+    // (only on a target that keeps its pixels between frames), or everything.
+    PresentedFrame::Difference Plan(const PresentedFrame& shown, const std::string& extras,
+                                    bool keepsPixels);
     // What the frame draws besides the list (the toast and its fade), as a comparable string.
     std::string Extras(Engine& engine) const;
     const ReferenceViewport& viewport() const { return vp_; }
@@ -73,6 +84,8 @@ class UiPainter {
         bool used = false;
     };
     std::map<std::tuple<std::string, int, int>, ScaledEntry> scaled_;
+    std::set<std::tuple<std::string, int, int>> seenBefore_;  // drawn sizes of the last frame
+    std::vector<uint8_t> ways_;  // 1 for a command drawn from a scaled copy
     std::unique_ptr<PictureCache> pictures_;
     std::unique_ptr<TextCache> texts_;
     std::unique_ptr<RawTextureCache> raws_;
