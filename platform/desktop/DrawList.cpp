@@ -157,6 +157,9 @@ void DrawList::AddText(const Text& text, const Placement& p, float alpha) {
     d->px = static_cast<int>(std::lround(text.fontSize * vp_.scale));
     d->wrap = std::max(0, static_cast<int>(std::lround(p.at.w / p.scaleX)));
     d->align = text.alignment == TextAlign::Left ? 0 : text.alignment == TextAlign::Right ? 2 : 1;
-    d->scaleX = p.scaleX;
-    d->scaleY = p.scaleY;
+    // An unscaled object's scale comes out of the division a rounding error off 1, which
+    // would draw its text one pixel narrower, scaled.
+    auto snap = [](float s) { return std::fabs(s - 1.f) < 1e-4f ? 1.f : s; };
+    d->scaleX = snap(p.scaleX);
+    d->scaleY = snap(p.scaleY);
 }

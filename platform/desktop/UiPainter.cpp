@@ -63,21 +63,25 @@ bool Whole(float v) {
 
 std::optional<std::tuple<std::string, int, int>> UiPainter::ScaledKey(const DrawCommand& d,
                                                                       Scaled* place) {
-    if (d.kind != DrawCommand::Kind::Picture || !d.picture || d.fillMethod != 0 ||
-        d.preserveAspect || d.flipX || d.flipY)
-        return std::nullopt;
-    const int x0 = static_cast<int>(std::lround(d.x)), y0 = static_cast<int>(std::lround(d.y));
-    const int w = static_cast<int>(std::lround(d.x + d.w)) - x0;
-    const int h = static_cast<int>(std::lround(d.y + d.h)) - y0;
-    // Only pictures covering a good part of the window: backdrops, not pulsing buttons,
-    // whose drawn size changes every frame.
-    if (w <= 0 || h <= 0 ||
-        static_cast<int64_t>(w) * h * 4 < static_cast<int64_t>(width_) * height_)
+    if (d.kind != DrawCommand::Kind::Picture || !d.picture || d.fillMethod != 0 || d.flipX ||
+        d.flipY)
         return std::nullopt;
     SDL_Texture* tex = pictures_->Get(*d.picture, d.w, d.h);
     int tw = 0, th = 0;
-    if (!tex || SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th) != 0 || (tw == w && th == h))
+    if (!tex || SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th) != 0 || tw <= 0 || th <= 0)
         return std::nullopt;
+    float x = d.x, y = d.y, fw = d.w, fh = d.h;
+    if (d.preserveAspect) {  // fitted as DrawReplay::Picture fits it
+        const float s = std::min(fw / tw, fh / th);
+        x += (fw - tw * s) / 2;
+        y += (fh - th * s) / 2;
+        fw = tw * s;
+        fh = th * s;
+    }
+    const int x0 = static_cast<int>(std::lround(x)), y0 = static_cast<int>(std::lround(y));
+    const int w = static_cast<int>(std::lround(x + fw)) - x0;
+    const int h = static_cast<int>(std::lround(y + fh)) - y0;
+    if (w <= 0 || h <= 0 || (tw == w && th == h)) return std::nullopt;
     if (place) *place = {nullptr, x0, y0, w, h};
     return std::make_tuple(*d.picture, w, h);
 }
@@ -162,12 +166,8 @@ bool UiPainter::ClipsExactly(const DrawCommand& d) {
         case DrawCommand::Kind::Text: {
             const TextCache::Entry* e = texts_->Get(*d.text, d.px, d.wrap, d.align);
             if (!e) return true;
-            // Drawn where DrawReplay::Text puts it: exact only unscaled on whole pixels.
-            const float tx = d.align == 0   ? d.x
-                             : d.align == 2 ? d.x + d.w - e->width
-                                            : d.x + (d.w - e->width) / 2;
-            return d.scaleX == 1 && d.scaleY == 1 && Whole(tx) &&
-                   Whole(d.y + (d.h - e->height) / 2);
+            // Copied pixel for pixel (at whatever position) it cuts exactly; scaled it does not.
+            return d.scaleX == 1 && d.scaleY == 1;
         }
     }
     return false;
@@ -276,6 +276,7 @@ void UiPainter::Draw(const DrawCommand& d) {
                 at.y = static_cast<float>(s->y);
                 at.w = static_cast<float>(s->w);
                 at.h = static_cast<float>(s->h);
+                at.preserveAspect = false;
                 DrawReplay::Picture(renderer_, at, s->texture);
             } else {
                 DrawReplay::Picture(renderer_, d,
