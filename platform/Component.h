@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/Object.h"
@@ -54,6 +55,14 @@ class Component : public Object {
     // The runtime class name without namespaces ("ScreenHome").
     std::string TypeName() const;
 
+    // What the widget walks of every frame (drawing, touches) look for, set by those classes'
+    // constructors, so that they find it without a dynamic_cast per component and frame.
+    enum class Role : uint8_t { Other, Image, RawImage, Text, CanvasGroup, RectMask };
+    Role role() const { return role_; }
+
+  protected:
+    void SetRole(Role r) { role_ = r; }
+
   private:
     friend class GameObject;
     friend class Engine;
@@ -64,5 +73,6 @@ class Component : public Object {
     bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
     bool startQueued_ = false;
     bool updates_ = false;  // its class declares Update: it is in the engine's update list
+    Role role_ = Role::Other;
     uint64_t creationOrder_ = 0;
 };

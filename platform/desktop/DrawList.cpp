@@ -60,9 +60,9 @@ void DrawList::Node(GameObject* go, float alpha, const Clip& clip) {
     bool masks = false;
     for (auto& c : go->components()) {
         if (!c->enabled() || c->IsDestroyed()) continue;
-        if (auto* cg = dynamic_cast<CanvasGroup*>(c.get()))
-            alpha *= cg->alpha;
-        else if (dynamic_cast<RectMask2D*>(c.get()))
+        if (c->role() == Component::Role::CanvasGroup)
+            alpha *= static_cast<const CanvasGroup*>(c.get())->alpha;
+        else if (c->role() == Component::Role::RectMask)
             masks = true;
     }
     if (alpha <= 0.f) return;  // nothing under a transparent group shows
@@ -70,15 +70,21 @@ void DrawList::Node(GameObject* go, float alpha, const Clip& clip) {
     for (auto& c : go->components()) {
         if (!c->enabled() || c->IsDestroyed()) continue;
         Component* comp = c.get();
-        if (auto* img = dynamic_cast<Image*>(comp)) {
-            if (!place) place = Place(go);
-            AddImage(*img, *place, alpha);
-        } else if (auto* raw = dynamic_cast<RawImage*>(comp)) {
-            if (!place) place = Place(go);
-            AddRawImage(*raw, *place, alpha);
-        } else if (auto* txt = dynamic_cast<Text*>(comp)) {
-            if (!place) place = Place(go);
-            AddText(*txt, *place, alpha);
+        switch (comp->role()) {
+            case Component::Role::Image:
+                if (!place) place = Place(go);
+                AddImage(*static_cast<Image*>(comp), *place, alpha);
+                break;
+            case Component::Role::RawImage:
+                if (!place) place = Place(go);
+                AddRawImage(*static_cast<RawImage*>(comp), *place, alpha);
+                break;
+            case Component::Role::Text:
+                if (!place) place = Place(go);
+                AddText(*static_cast<Text*>(comp), *place, alpha);
+                break;
+            default:
+                break;
         }
     }
     if (go->children().empty()) return;

@@ -47,12 +47,10 @@ void UiPainter::Prepare(int width, int height) {
     height_ = height;
     list_.Build(vp_);
     PrepareScaled();
-    bounds_.clear();
     ways_.clear();
-    for (const DrawCommand& d : list_.commands()) {
-        bounds_.push_back(BoundsOf(d));
-        ways_.push_back(ScaledFor(d) ? 1 : 0);
-    }
+    for (const auto& c : copies_) ways_.push_back(c ? 1 : 0);
+    bounds_.clear();
+    for (const DrawCommand& d : list_.commands()) bounds_.push_back(BoundsOf(d));
 }
 
 namespace {
@@ -93,8 +91,13 @@ void UiPainter::PrepareScaled() {
     int64_t spent = 0;
     std::set<std::tuple<std::string, int, int>> seen;
     for (auto& [key, e] : scaled_) e.used = false;
-    for (const DrawCommand& d : list_.commands()) {
-        auto key = ScaledKey(d, nullptr);
+    const auto& commands = list_.commands();
+    copies_.assign(commands.size(), std::nullopt);
+    std::vector<std::optional<std::tuple<std::string, int, int>>> keys(commands.size());
+    std::vector<Scaled> places(commands.size());
+    for (size_t i = 0; i < commands.size(); ++i) {
+        auto& key = keys[i];
+        key = ScaledKey(commands[i], &places[i]);
         if (!key) continue;
         seen.insert(*key);
         const auto& [path, w, h] = *key;
@@ -135,25 +138,23 @@ void UiPainter::PrepareScaled() {
         it = scaled_.erase(it);
     }
     seenBefore_.swap(seen);
+    for (size_t i = 0; i < commands.size(); ++i) {
+        if (!keys[i]) continue;
+        auto it = scaled_.find(*keys[i]);
+        if (it == scaled_.end() || !it->second.texture) continue;
+        copies_[i] = places[i];
+        copies_[i]->texture = it->second.texture;
+    }
 }
 
-std::optional<UiPainter::Scaled> UiPainter::ScaledFor(const DrawCommand& d) {
-    Scaled found;
-    auto key = ScaledKey(d, &found);
-    if (!key) return std::nullopt;
-    auto it = scaled_.find(*key);
-    if (it == scaled_.end() || !it->second.texture) return std::nullopt;
-    found.texture = it->second.texture;
-    return found;
-}
-
-bool UiPainter::ClipsExactly(const DrawCommand& d) {
+bool UiPainter::ClipsExactly(size_t i) {
+    const DrawCommand& d = list_.commands()[i];
     switch (d.kind) {
         case DrawCommand::Kind::Clip:
             return true;
         case DrawCommand::Kind::Picture: {
             if (d.fillMethod == 3) return false;
-            if (ScaledFor(d)) return true;
+            if (copies_[i]) return true;
             SDL_Texture* tex = d.picture ? pictures_->Get(*d.picture, d.w, d.h) : nullptr;
             if (!tex) return true;  // a plain fill covers the same pixels, cut or not
             int w = 0, h = 0;
@@ -191,8 +192,7 @@ PresentedFrame::Box UiPainter::Widened(PresentedFrame::Box region) {
         grew = false;
         for (size_t i = 0; i < commands.size(); ++i) {
             const PresentedFrame::Box& b = bounds_[i];
-            if (!b.Overlaps(region) || b.Intersect(region) == b || ClipsExactly(commands[i]))
-                continue;
+            if (!b.Overlaps(region) || b.Intersect(region) == b || ClipsExactly(i)) continue;
             region = region.Union(b);
             grew = true;
         }
@@ -239,7 +239,7 @@ void UiPainter::DrawPrepared(Engine& engine, const PresentedFrame::Box* region) 
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     if (!region) {
         SDL_RenderClear(renderer_);
-        for (const DrawCommand& d : list_.commands()) Draw(d);
+        for (size_t i = 0; i < list_.commands().size(); ++i) Draw(i);
         SDL_RenderSetClipRect(renderer_, nullptr);
     } else {
         const SDL_Rect only{region->x, region->y, region->w, region->h};
@@ -254,7 +254,7 @@ void UiPainter::DrawPrepared(Engine& engine, const PresentedFrame::Box* region) 
                 const SDL_Rect r{clip.x, clip.y, clip.w, clip.h};
                 if (!clip.empty()) SDL_RenderSetClipRect(renderer_, &r);
             } else if (!clip.empty() && bounds_[i].Overlaps(clip)) {
-                Draw(d);
+                Draw(i);
             }
         }
         SDL_RenderSetClipRect(renderer_, &only);
@@ -264,13 +264,14 @@ void UiPainter::DrawPrepared(Engine& engine, const PresentedFrame::Box* region) 
     raws_->Sweep();
 }
 
-void UiPainter::Draw(const DrawCommand& d) {
+void UiPainter::Draw(size_t i) {
+    const DrawCommand& d = list_.commands()[i];
     switch (d.kind) {
         case DrawCommand::Kind::Clip:
             DrawReplay::Clip(renderer_, d);
             break;
         case DrawCommand::Kind::Picture:
-            if (const auto s = ScaledFor(d)) {
+            if (const auto& s = copies_[i]) {
                 DrawCommand at = d;
                 at.x = static_cast<float>(s->x);
                 at.y = static_cast<float>(s->y);

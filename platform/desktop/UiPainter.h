@@ -59,9 +59,9 @@ class UiPainter {
     size_t cachedTexts() const;
 
   private:
-    void Draw(const DrawCommand& d);
+    void Draw(size_t i);
     PresentedFrame::Box BoundsOf(const DrawCommand& d);
-    bool ClipsExactly(const DrawCommand& d);
+    bool ClipsExactly(size_t i);
     // A large picture drawn at another size than its own is scaled once to its drawn size and
     // then copied pixel for pixel: cheaper each frame, and exact when cut to a region.
     struct Scaled {
@@ -69,7 +69,6 @@ class UiPainter {
         int x = 0, y = 0, w = 0, h = 0;
     };
     std::optional<std::tuple<std::string, int, int>> ScaledKey(const DrawCommand& d, Scaled* place);
-    std::optional<Scaled> ScaledFor(const DrawCommand& d);
     void PrepareScaled();
     void DrawToast(Engine& engine);
     static float ToastFade(Engine& engine);
@@ -85,7 +84,8 @@ class UiPainter {
     };
     std::map<std::tuple<std::string, int, int>, ScaledEntry> scaled_;
     std::set<std::tuple<std::string, int, int>> seenBefore_;  // drawn sizes of the last frame
-    std::vector<uint8_t> ways_;  // 1 for a command drawn from a scaled copy
+    std::vector<uint8_t> ways_;                  // 1 for a command drawn from a scaled copy
+    std::vector<std::optional<Scaled>> copies_;  // the scaled copy each command is drawn from
     std::unique_ptr<PictureCache> pictures_;
     std::unique_ptr<TextCache> texts_;
     std::unique_ptr<RawTextureCache> raws_;

@@ -7,9 +7,8 @@ template <class Fn>
 bool AllGroups(const GameObject* go, Fn fn) {
     for (const GameObject* g = go; g; g = g->parent())
         for (auto& c : g->components())
-            if (auto* cg = dynamic_cast<CanvasGroup*>(c.get());
-                cg && cg->enabled() && !cg->IsDestroyed())
-                if (!fn(*cg)) return false;
+            if (c->role() == Component::Role::CanvasGroup && c->enabled() && !c->IsDestroyed())
+                if (!fn(*static_cast<const CanvasGroup*>(c.get()))) return false;
     return true;
 }
 }  // namespace

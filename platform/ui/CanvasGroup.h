@@ -7,6 +7,7 @@ class GameObject;
 // Opacity and touchability of a whole subtree.
 class CanvasGroup : public Component {
   public:
+    CanvasGroup() { SetRole(Role::CanvasGroup); }
     float alpha = 1;
     bool interactable = true;
     bool blocksRaycasts = true;  // takes touches

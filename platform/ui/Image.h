@@ -10,6 +10,7 @@ enum class FillMethod { None, Horizontal, Vertical, Radial360 };
 // A sprite (or a plain colour without one), optionally partly filled.
 class Image : public Graphic {
   public:
+    Image() { SetRole(Role::Image); }
     std::shared_ptr<Sprite> sprite;
     float fillAmount = 1;
     FillMethod fillMethod = FillMethod::None;

@@ -49,8 +49,10 @@ void Walk(GameObject* go, Vector2 p, GameObject*& hit) {
     if (!go->activeSelf() || go->IsDestroyed()) return;
     for (auto& c : go->components()) {
         if (!c->enabled()) continue;
-        if (auto* cg = dynamic_cast<CanvasGroup*>(c.get()); cg && !cg->blocksRaycasts) return;
-        if (dynamic_cast<RectMask2D*>(c.get()) && go->rectTransform() &&
+        if (c->role() == Component::Role::CanvasGroup &&
+            !static_cast<const CanvasGroup*>(c.get())->blocksRaycasts)
+            return;
+        if (c->role() == Component::Role::RectMask && go->rectTransform() &&
             !go->rectTransform()->WorldRect().Contains(p))
             return;
     }

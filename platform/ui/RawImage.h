@@ -8,5 +8,6 @@
 // Draws a run-time texture (a video frame) stretched over its rect.
 class RawImage : public Graphic {
   public:
+    RawImage() { SetRole(Role::RawImage); }
     std::shared_ptr<Texture> texture;
 };

@@ -10,6 +10,7 @@ enum class TextAlign { Left, Center, Right };
 class Text : public Graphic {
   public:
     Text() {
+        SetRole(Role::Text);
         color = Color{0, 0, 0, 1};
         raycastTarget = false;
     }
