@@ -57,7 +57,16 @@ class Component : public Object {
 
     // What the widget walks of every frame (drawing, touches) look for, set by those classes'
     // constructors, so that they find it without a dynamic_cast per component and frame.
-    enum class Role : uint8_t { Other, Image, RawImage, Text, CanvasGroup, RectMask };
+    enum class Role : uint8_t {
+        Other,
+        Image,
+        RawImage,
+        Text,
+        CanvasGroup,
+        RectMask,
+        LayoutGroup,
+        SizeFitter
+    };
     Role role() const { return role_; }
 
   protected:

@@ -6,7 +6,10 @@
 // Sizes its own rect to what the VerticalLayoutGroup on the same object needs.
 class ContentSizeFitter final : public Component {
   public:
-    ContentSizeFitter() { LayoutRebuilder::Register(this); }
+    ContentSizeFitter() {
+        SetRole(Role::SizeFitter);
+        LayoutRebuilder::Register(this);
+    }
     ~ContentSizeFitter() override { LayoutRebuilder::Unregister(this); }
 
     enum class FitMode { Unconstrained, PreferredSize };

@@ -12,8 +12,14 @@ namespace {
 void Lay(GameObject* go) {
     // Own size first: a child group's height must be known before its parent stacks it, and
     // equal-share heights depend on this rect's height.
-    if (auto* f = go->GetComponent<ContentSizeFitter>(); f && f->enabled()) f->SetLayout();
-    if (auto* g = go->GetComponent<VerticalLayoutGroup>(); g && g->enabled()) g->SetLayout();
+    if (auto* f = static_cast<ContentSizeFitter*>(
+            LayoutRebuilder::Find(go, static_cast<int>(Component::Role::SizeFitter)));
+        f && f->enabled())
+        f->SetLayout();
+    if (auto* g = static_cast<VerticalLayoutGroup*>(
+            LayoutRebuilder::Find(go, static_cast<int>(Component::Role::LayoutGroup)));
+        g && g->enabled())
+        g->SetLayout();
 }
 
 void Rebuild(GameObject* go) {
@@ -28,6 +34,12 @@ int Depth(const GameObject* go) {
     return d;
 }
 }  // namespace
+
+Component* LayoutRebuilder::Find(const GameObject* go, int role) {
+    for (const auto& c : go->components())
+        if (static_cast<int>(c->role()) == role && !c->IsDestroyRequested()) return c.get();
+    return nullptr;
+}
 
 std::vector<Component*>& LayoutRebuilder::Registered() {
     static std::vector<Component*> layouts;

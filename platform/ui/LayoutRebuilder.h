@@ -3,6 +3,7 @@
 #include <vector>
 
 class Component;
+class GameObject;
 class RectTransform;
 
 // Runs the layout components (VerticalLayoutGroup, ContentSizeFitter) of a subtree, children
@@ -14,6 +15,8 @@ class LayoutRebuilder {
     // found in the list they join when made, not by a walk over every object.
     static void RebuildAll();
 
+    // The live component of `role` on `go`, found without a dynamic_cast.
+    static Component* Find(const GameObject* go, int role);
     // Layout components join and leave the list with their lifetime.
     static void Register(Component* layout);
     static void Unregister(Component* layout);

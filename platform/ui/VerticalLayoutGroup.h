@@ -8,7 +8,10 @@
 // controlChildWidth); child pivots and heights are honoured, child scale is ignored.
 class VerticalLayoutGroup final : public Component {
   public:
-    VerticalLayoutGroup() { LayoutRebuilder::Register(this); }
+    VerticalLayoutGroup() {
+        SetRole(Role::LayoutGroup);
+        LayoutRebuilder::Register(this);
+    }
     ~VerticalLayoutGroup() override { LayoutRebuilder::Unregister(this); }
 
     float spacing = 0;
