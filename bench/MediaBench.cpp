@@ -1,5 +1,6 @@
 // Video playback cost: our player decoding and presenting a 480p clip against the ffmpeg
-// command line decoding the same clip, and the delay from Play to the first picture.
+// command line doing the same work and decoding alone, and the delay from Play to the first
+// picture.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -17,6 +18,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/desktop/VideoDecoder.h"
 #include "platform/desktop/VideoPlaybackDesktop.h"
 #include "platform/video/VideoPlayer.h"
 
@@ -126,23 +128,38 @@ struct PlayerRig {
     uint64_t presented() const { return desktop() ? desktop()->framesPresented() : 0; }
 };
 
+// The ffmpeg command line doing what our player does to a clip: decoding with the same number
+// of codec threads, converting every picture to RGBA at its decoded size (the size our player
+// uploads) with the same point filter on one thread, and resampling the sound to our output
+// format. `-t 0` opens, probes and sets up the same decoders and filters but converts nothing:
+// its CPU time is subtracted, so that process start and library loading are not counted.
+std::vector<std::string> FfmpegCommand(const std::string& clip, int threads, bool sameWork,
+                                       bool setupOnly) {
+    std::vector<std::string> argv = {
+        "ffmpeg",          "-nostdin", "-v", "error", "-threads", std::to_string(threads),
+        "-filter_threads", "1",        "-i", clip};
+    if (setupOnly) argv.insert(argv.end(), {"-t", "0"});
+    if (sameWork)
+        argv.insert(argv.end(), {"-vf", "scale=flags=neighbor,format=rgba", "-af",
+                                 "aresample=" + std::to_string(VideoDecoder::kSampleRate) +
+                                     ",aformat=sample_fmts=s16:channel_layouts=stereo"});
+    argv.insert(argv.end(), {"-f", "null", "-"});
+    return argv;
+}
+
+// Our player decoding and presenting the clip (at 4x real time, every picture its own frame)
+// against ffmpeg doing the same work and against ffmpeg decoding alone, each with process set-up
+// taken away, turn about in each iteration.
 void BM_VideoDecodePresent480p_vsFfmpeg(benchmark::State& state) {
     const Clip480& clip = Clip480::Get();
     if (!clip.error.empty()) {
         state.SkipWithError(clip.error.c_str());
         return;
     }
-    double oursCpu = 0, ffmpegCpu = 0;
+    double oursCpu = 0, sameCpu = 0, decodeCpu = 0, setupCpu = 0;
     uint64_t presented = 0, dropped = 0;
+    int threads = 0;
     for (auto _ : state) {
-        const double ff = ChildCpuSeconds({"ffmpeg", "-nostdin", "-v", "error", "-threads", "0",
-                                           "-i", clip.path, "-f", "null", "-"});
-        if (ff < 0) {
-            state.SkipWithError("ffmpeg failed");
-            return;
-        }
-        ffmpegCpu += ff;
-
         PlayerRig rig;
         rig.player->url = "file://" + clip.path;
         const double cpu0 = ProcessCpuSeconds();
@@ -151,6 +168,7 @@ void BM_VideoDecodePresent480p_vsFfmpeg(benchmark::State& state) {
         const double step = rig.engine->options().fixedDeltaTime;
         for (int frame = 1; rig.ended == 0; ++frame) {
             rig.engine->Step();
+            if (threads == 0 && rig.desktop()) threads = rig.desktop()->videoThreads();
             std::this_thread::sleep_until(
                 wall0 + std::chrono::duration_cast<WallClock::duration>(
                             std::chrono::duration<double>(frame * step / kSpeedUp)));
@@ -162,11 +180,31 @@ void BM_VideoDecodePresent480p_vsFfmpeg(benchmark::State& state) {
         oursCpu += ProcessCpuSeconds() - cpu0;
         presented += rig.presented();
         dropped += rig.desktop()->framesDropped();
+        if (threads <= 0) {
+            state.SkipWithError("the player reported no decoder threads");
+            return;
+        }
+
+        const double same = ChildCpuSeconds(FfmpegCommand(clip.path, threads, true, false));
+        const double setup = ChildCpuSeconds(FfmpegCommand(clip.path, threads, true, true));
+        const double decode = ChildCpuSeconds(FfmpegCommand(clip.path, threads, false, false));
+        const double decodeSetup = ChildCpuSeconds(FfmpegCommand(clip.path, threads, false, true));
+        if (same < 0 || setup < 0 || decode < 0 || decodeSetup < 0) {
+            state.SkipWithError("ffmpeg failed");
+            return;
+        }
+        sameCpu += same - setup;
+        decodeCpu += decode - decodeSetup;
+        setupCpu += setup;
     }
     const auto n = static_cast<double>(state.iterations());
     state.counters["ours_cpu_s"] = oursCpu / n;
-    state.counters["ffmpeg_cpu_s"] = ffmpegCpu / n;
-    state.counters["cpu_ratio"] = oursCpu / ffmpegCpu;
+    state.counters["ffmpeg_cpu_s"] = sameCpu / n;
+    state.counters["ffmpeg_decode_cpu_s"] = decodeCpu / n;
+    state.counters["ffmpeg_setup_cpu_s"] = setupCpu / n;
+    state.counters["cpu_ratio"] = oursCpu / sameCpu;
+    state.counters["decode_ratio"] = oursCpu / decodeCpu;
+    state.counters["threads"] = threads;
     state.counters["presented"] = static_cast<double>(presented) / n;
     state.counters["dropped"] = static_cast<double>(dropped) / n;
 }

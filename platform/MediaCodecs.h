@@ -37,6 +37,7 @@ class IMediaVideoDecoder {
     virtual bool IsOpen() const = 0;
     virtual int Width() const = 0;
     virtual int Height() const = 0;
+    virtual int VideoThreads() const = 0;
     virtual double Duration() const = 0;
     virtual bool HasAudio() const = 0;
     virtual std::optional<VideoFrame> PopFrameDueAt(double clockSeconds) = 0;

@@ -33,6 +33,8 @@ class VideoDecoder {
 
     int Width() const { return impl_ ? impl_->Width() : 0; }
     int Height() const { return impl_ ? impl_->Height() : 0; }
+    // Threads the video codec decodes with (what a reference decoder should be given).
+    int VideoThreads() const { return impl_ ? impl_->VideoThreads() : 0; }
     double Duration() const { return impl_ ? impl_->Duration() : 0.0; }
     bool HasAudio() const { return impl_ && impl_->HasAudio(); }
 

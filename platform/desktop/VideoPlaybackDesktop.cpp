@@ -191,6 +191,10 @@ void VideoPlaybackDesktop::SetAudio(float volume, bool muted) {
     muted_ = muted;
 }
 
+int VideoPlaybackDesktop::videoThreads() const {
+    return decoder_ ? decoder_->VideoThreads() : 0;
+}
+
 size_t VideoPlaybackDesktop::framesDropped() const {
     return decoder_ ? decoder_->DroppedFrames() : 0;
 }

@@ -49,6 +49,7 @@ class VideoPlaybackDesktop : public IVideoBackend {
 
     uint64_t framesPresented() const { return presented_; }
     size_t framesDropped() const;
+    int videoThreads() const;
 
   private:
     // One open request; the opening thread hands the decoder over through `done`.

@@ -184,6 +184,7 @@ bool FfmpegVideoDecoder::Open(const std::string& path, std::string* error) {
     m->interrupt.deadline = Clock::time_point::max();
 
     width_ = vs->codecpar->width;
+    videoThreads_ = m->video->thread_count;
     height_ = vs->codecpar->height;
     duration_ = duration;
     hasAudio_ = m->audio != nullptr;
@@ -218,6 +219,7 @@ void FfmpegVideoDecoder::Close() {
     ClearQueuesLocked();
     finished_ = false;
     width_ = height_ = 0;
+    videoThreads_ = 0;
     duration_ = 0.0;
     hasAudio_ = false;
 }

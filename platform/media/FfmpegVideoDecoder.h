@@ -34,6 +34,7 @@ class FfmpegVideoDecoder : public IMediaVideoDecoder {
 
     int Width() const override { return width_; }
     int Height() const override { return height_; }
+    int VideoThreads() const override { return videoThreads_; }
     double Duration() const override { return duration_; }
     bool HasAudio() const override { return hasAudio_; }
 
@@ -78,6 +79,7 @@ class FfmpegVideoDecoder : public IMediaVideoDecoder {
     std::atomic<bool> stop_{false};
 
     int width_ = 0;
+    int videoThreads_ = 0;
     int height_ = 0;
     double duration_ = 0.0;
     bool hasAudio_ = false;
