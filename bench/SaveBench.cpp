@@ -1,6 +1,7 @@
 // Saving the user record as the app does it (the record into the store, the store's file
 // written beside the old one, synced and renamed over it, the folder synced) against SQLite
-// committing one row of the same size with full sync, in the same folder, turn about.
+// committing one row of the same size in WAL mode with full sync (its fastest mode that keeps
+// every commit once it returns), in the same folder, turn about.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -73,6 +74,7 @@ void BM_SaveUserRecord_vsSqlite(benchmark::State& state) {
         const std::string dbPath = (dir / "reference.sqlite").string();
         if (sqlite3_open(dbPath.c_str(), &db) != SQLITE_OK ||
             sqlite3_exec(db,
+                         "PRAGMA journal_mode=WAL;"
                          "PRAGMA synchronous=FULL;"
                          "CREATE TABLE IF NOT EXISTS record(id INTEGER PRIMARY KEY, value TEXT);",
                          nullptr, nullptr, nullptr) != SQLITE_OK) {
@@ -88,7 +90,7 @@ void BM_SaveUserRecord_vsSqlite(benchmark::State& state) {
             const auto t0 = WallClock::now();
             user->SaveProgress(1);  // one medal more, stored with its sync
             const auto t1 = WallClock::now();
-            // Autocommit: one transaction, synced in full (journal and database).
+            // Autocommit: one transaction, appended to the log and the log synced.
             sqlite3_bind_text(insert, 1, stored.data(), static_cast<int>(stored.size()),
                               SQLITE_STATIC);
             const int rc = sqlite3_step(insert);

@@ -1,6 +1,8 @@
 #include "platform/KeyValueStore.h"
 
+#include <fcntl.h>
 #include <signal.h>
+#include <stdio.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -31,6 +33,63 @@ Json Accepted(const Json& v, std::string& why) {
                           v.get<double>() != std::floor(v.get<double>());
     why = fraction ? "not a whole number" : "outside the int range";
     return Json();
+}
+
+// Writes the store through its spare file: the new text into "<path>.spare", which is synced,
+// then swapped with the store in one step (renameat2 RENAME_EXCHANGE), then the folder synced.
+// The store's name always holds a whole, synced file, as with a fresh file renamed over it,
+// but no inode is created or freed: here that saves about a third of each flush (replacing a
+// file frees the old one, which costs as much as a sync). The spare keeps the previous text
+// and is overwritten by the next flush; a failed flush removes it. Returns false when a step
+// failed or the exchange is not supported here (the caller then writes a new file instead).
+bool WriteThroughSpare(const std::string& path, const std::string& text, std::string* error,
+                       bool* unsupported) {
+    const std::string spare = path + ".spare";
+    auto fail = [&](const char* what, int err) {
+        if (error) *error = std::string(what) + " " + spare + ": " + std::strerror(err);
+        // A spare cut short is no use to the next flush and would only lie beside the store.
+        ::unlink(spare.c_str());
+        errno = err;
+        return false;
+    };
+    const int fd = ::open(spare.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) return fail("cannot open", errno);
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n =
+            ::pwrite(fd, text.data() + done, text.size() - done, static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            const int err = n < 0 ? errno : EIO;
+            ::close(fd);
+            return fail("cannot write", err);
+        }
+        done += static_cast<size_t>(n);
+    }
+    // The size is part of what fdatasync keeps, so the shorter text never ends in old bytes.
+    if (::ftruncate(fd, static_cast<off_t>(text.size())) != 0 || ::fdatasync(fd) != 0) {
+        const int err = errno;
+        ::close(fd);
+        return fail("cannot sync", err);
+    }
+    if (::close(fd) != 0) return fail("cannot close", errno);
+    if (::renameat2(AT_FDCWD, spare.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) != 0) {
+        const int err = errno;
+        if (err == EINVAL || err == ENOSYS || err == ENOTSUP) {
+            *unsupported = true;
+            return fail("cannot exchange", err);
+        }
+        // No store yet (the first flush): the spare becomes the store.
+        if (err != ENOENT || ::rename(spare.c_str(), path.c_str()) != 0)
+            return fail("cannot exchange", err == ENOENT ? errno : err);
+    }
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    const int dir =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0 || (::fsync(dir) != 0 && errno != EINVAL))
+        Log::Warning("KeyValueStore: cannot sync folder " + folder + ": " + std::strerror(errno));
+    if (dir >= 0) ::close(dir);
+    return true;
 }
 
 }  // namespace
@@ -149,7 +208,13 @@ bool KeyValueStore::Flush() {
     // Invalid UTF-8 in a string would make dump() throw; it is written replaced instead.
     std::string text = values_.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
     std::string error;
-    if (!Files::WriteAllBytes(path_, text, &error)) {
+    bool written = false;
+    if (!spareUnsupported_) {
+        written = WriteThroughSpare(path_, text, &error, &spareUnsupported_);
+        if (!written && spareUnsupported_) error.clear();
+    }
+    if (!written && spareUnsupported_) written = Files::WriteAllBytes(path_, text, &error);
+    if (!written) {
         // Retried every second while it lasts: one error line, not one a second.
         if (failedFlushes_++ == 0) Log::Error("KeyValueStore: flush failed: " + error);
         return false;

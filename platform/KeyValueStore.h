@@ -26,7 +26,8 @@ class KeyValueStore {
     void DeleteKey(const std::string& key);
     void DeleteAll();
 
-    // Writes the file atomically when something changed since the last successful flush.
+    // Writes the file atomically when something changed since the last successful flush (through
+    // "<path>.spare", which then holds the previous text).
     // On failure the changes stay pending, so a later flush tries again; the first failure of a
     // run of them is logged as an error, the retries quietly, and the success that ends it too.
     bool Flush();
@@ -48,4 +49,6 @@ class KeyValueStore {
     nlohmann::ordered_json values_ = nlohmann::ordered_json::object();
     bool dirty_ = false;
     int failedFlushes_ = 0;  // in a row
+    // The file system cannot swap the store with its spare; flushes write a new file instead.
+    bool spareUnsupported_ = false;
 };

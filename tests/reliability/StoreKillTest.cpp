@@ -30,12 +30,13 @@ long EnvNumber(const char* name, long fallback) {
     return v && *v ? std::strtol(v, nullptr, 10) : fallback;
 }
 
-// Names in the folder that are neither the store nor the app's log: what a killed write left.
+// Names in the folder that are neither the store nor its spare (which the store swaps with at
+// every flush): what a killed write left.
 std::vector<std::string> Leftovers(const std::string& dir) {
     std::vector<std::string> out;
     for (const auto& e : fs::directory_iterator(dir)) {
         const std::string name = e.path().filename().string();
-        if (name != "prefs.json") out.push_back(name);
+        if (name != "prefs.json" && name != "prefs.json.spare") out.push_back(name);
     }
     return out;
 }

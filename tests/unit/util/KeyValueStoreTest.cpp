@@ -110,6 +110,32 @@ TEST_F(KeyValueStoreTest, FlushWritesOnlyAfterARealChange) {
     EXPECT_EQ(Json::parse(FileText()), Json::parse(R"({"a":2,"b":"x"})"));
 }
 
+// Each flush swaps the new text in for the old through the spare file, which then holds the
+// previous text; whatever a killed flush left in the spare (here longer than the new text) never
+// reaches the store.
+TEST_F(KeyValueStoreTest, FlushSwapsTheStoreWithItsSpare) {
+    const std::string spare = PrefsPath() + ".spare";
+    KeyValueStore store(PrefsPath());
+    store.SetInt("medal", 1);
+    ASSERT_TRUE(store.Flush());
+    EXPECT_EQ(tmp.Entries(), std::vector<std::string>{"prefs.json"});
+    const std::string first = FileText();
+
+    store.SetInt("medal", 2);
+    ASSERT_TRUE(store.Flush());
+    EXPECT_EQ(Json::parse(FileText()), Json::parse(R"({"medal":2})"));
+    EXPECT_EQ(Files::ReadAllBytes(spare), first);
+
+    ASSERT_TRUE(Files::WriteAllBytes(spare, std::string(5000, '{')));
+    store.SetString("name", "Ada");
+    ASSERT_TRUE(store.Flush());
+    EXPECT_EQ(Json::parse(FileText()), Json::parse(R"({"medal":2,"name":"Ada"})"));
+    KeyValueStore again(PrefsPath());
+    EXPECT_EQ(again.GetInt("medal"), 2);
+    EXPECT_EQ(again.GetString("name"), "Ada");
+    EXPECT_FALSE(Files::Exists(PrefsPath() + ".corrupt-1"));
+}
+
 // Fails a flush at two stages. Permissions do not stop root, so the read-only-folder case only
 // runs for other users; the file-size cap cuts the write short for everyone.
 TEST_F(KeyValueStoreTest, FailedFlushKeepsOldFileAndRetriesLater) {
