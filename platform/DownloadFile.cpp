@@ -13,6 +13,10 @@
 namespace {
 // Above the numbers Files::WriteAllBytes gives its own temporary files, and under ten digits.
 std::atomic<long> counter{100000000};
+// Writeback of the body is started every this many bytes while it arrives, so that the disk
+// writes during the transfer and the sync at the end waits for the last stretch only (it
+// waited for the whole clip, a third of a 50 MB download's time).
+constexpr long long kWritebackBytes = 4 * 1024 * 1024;
 
 std::string Hex(const unsigned char* d, unsigned n) {
     static const char* digits = "0123456789abcdef";
@@ -83,6 +87,11 @@ bool DownloadFile::Write(const char* data, size_t size, std::string* error) {
         done += static_cast<size_t>(n);
     }
     written_ += static_cast<long long>(size);
+    if (written_ - flushedTo_ >= kWritebackBytes) {
+        // Only starts the writes; durability still comes from the fsync in Seal.
+        ::sync_file_range(fd_, flushedTo_, written_ - flushedTo_, SYNC_FILE_RANGE_WRITE);
+        flushedTo_ = written_;
+    }
     return true;
 }
 

@@ -36,4 +36,5 @@ class DownloadFile {
     std::string tmp_;
     int fd_ = -1;
     long long written_ = 0;
+    long long flushedTo_ = 0;  // writeback of the bytes before this offset has been started
 };
