@@ -1,9 +1,11 @@
 // Measuring steps for scripts/bench. A flow drives the app into a state; these steps measure
 // that state and print one line "  bench-result {json}" each (measured, never asserted):
-//   benchFrames: {label: quiz_turn, frames: 120}
-//     frames of the state back to back: CPU and wall time per frame; under callgrind the
-//     instructions of exactly those frames (run with --instr-atstart=no: collection starts
-//     and stops here, and the counts are dumped under the label).
+//   benchFrames: {label: quiz_turn, frames: 120, paced: false}
+//     frames of the state back to back (or on a 60 Hz clock when paced, for work done on other
+//     threads at the pace of the clock, as a clip's decoding): CPU of the whole process and
+//     wall time per frame; under callgrind the instructions of exactly those frames, every
+//     thread's (run with --instr-atstart=no: collection starts and stops here, and the counts
+//     are dumped under the label).
 //   benchDesktop: {label: home, frames: 300, draws: out/home.draws, paced: false}
 //     the same state drawn into a real window by the desktop renderer: CPU per frame and
 //     resident memory; `draws` writes what the frame draws, for the plain SDL2 program that
@@ -77,7 +79,9 @@ std::string BenchFrames(FlowRunner& runner, const YAML::Node& v) {
     const std::string label = Scalar(v["label"], "frames");
     const int frames = v["frames"] ? v["frames"].as<int>() : 120;
     if (frames < 1 || frames > 100000) return "frames is a count between 1 and 100000";
+    const bool paced = v["paced"] && v["paced"].as<bool>();
     const bool callgrind = UnderCallgrind();
+    FrameLoop loop{runner, paced};
     std::vector<double> each;
     each.reserve(static_cast<size_t>(frames));
 #ifdef GLYPHIE_CALLGRIND
@@ -88,9 +92,10 @@ std::string BenchFrames(FlowRunner& runner, const YAML::Node& v) {
 #endif
     const double cpu0 = ProcessStats::CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
     const auto wall0 = WallClock::now();
+    loop.due = wall0;
     for (int i = 0; i < frames; ++i) {
         const double t0 = ProcessStats::CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
-        runner.StepFrames(1);
+        loop.Step();
         each.push_back(ProcessStats::CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - t0);
     }
     const double cpu = ProcessStats::CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpu0;
@@ -105,6 +110,7 @@ std::string BenchFrames(FlowRunner& runner, const YAML::Node& v) {
     Report({{"kind", "frames"},
             {"label", label},
             {"frames", frames},
+            {"paced", paced},
             {"callgrind", callgrind},
             {"components", runner.engine().componentCount()},
             {"cpu_us_per_frame", cpu * 1e6 / frames},
