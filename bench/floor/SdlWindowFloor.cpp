@@ -1,7 +1,9 @@
 // The plain SDL2 program that opens the app's window (540x960, resizable, high-density aware)
 // with SDL's software renderer and presents one cleared frame: the floor for the app's
-// start-up (timed by the first-frame probe) and its resident memory after that frame.
-//   glyphie_sdl_window [--window WxH] [--hold SECONDS]
+// start-up (timed by the first-frame probe) and its resident memory after that frame. With
+// --wait it then sleeps in SDL_WaitEvent for that long, drawing only when a press turns its
+// colour over: the floor of a still screen's CPU and of a tap's way to the screen.
+//   glyphie_sdl_window [--window WxH] [--hold SECONDS] [--wait SECONDS]
 #include <SDL.h>
 
 #include <cstdio>
@@ -14,12 +16,14 @@
 
 int main(int argc, char** argv) {
     int width = 540, height = 960;
-    double hold = 0;
+    double hold = 0, wait = 0;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--window") == 0)
             std::sscanf(argv[i + 1], "%dx%d", &width, &height);
         else if (std::strcmp(argv[i], "--hold") == 0)
             hold = std::atof(argv[i + 1]);
+        else if (std::strcmp(argv[i], "--wait") == 0)
+            wait = std::atof(argv[i + 1]);
     }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "glyphie_sdl_window: %s\n", SDL_GetError());
@@ -48,6 +52,17 @@ int main(int argc, char** argv) {
         SDL_RenderClear(renderer);
         SDL_RenderPresent(renderer);
         SDL_Delay(16);
+    }
+    const Uint64 waitUntil = SDL_GetTicks64() + static_cast<Uint64>(wait * 1000);
+    for (Uint8 shade = 0; SDL_GetTicks64() < waitUntil;) {
+        SDL_Event e;
+        if (!SDL_WaitEventTimeout(&e, static_cast<int>(waitUntil - SDL_GetTicks64()))) continue;
+        if (e.type == SDL_QUIT) break;
+        if (e.type != SDL_MOUSEBUTTONDOWN) continue;
+        shade = static_cast<Uint8>(255 - shade);
+        SDL_SetRenderDrawColor(renderer, shade, shade, shade, 255);
+        SDL_RenderClear(renderer);
+        SDL_RenderPresent(renderer);
     }
     std::printf("{\"rss_mb\": %.2f, \"hwm_mb\": %.2f}\n", ProcessStats::StatusKb("VmRSS") / 1024.0,
                 ProcessStats::StatusKb("VmHWM") / 1024.0);
