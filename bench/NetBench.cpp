@@ -29,6 +29,9 @@ namespace {
 
 using WallClock = std::chrono::steady_clock;
 constexpr size_t kFileBytes = 50u * 1024 * 1024;
+// The run of downloads in a row: clip-sized files, one after another on one client.
+constexpr size_t kClipBytes = 2u * 1024 * 1024;
+constexpr int kDownloadsInARow = 100;
 
 // The server runs as its own process (the glyphie-content-server tool, when it is built next
 // to this benchmark), so its copy of the file does not count against the client's memory.
@@ -36,6 +39,8 @@ struct BigFileServer {
     std::filesystem::path root;
     std::string url;
     std::string sha256;
+    std::string clipUrl;
+    std::string clipSha256;
     std::string error;
     pid_t pid = -1;
     std::unique_ptr<ContentServer> inProcess;
@@ -73,6 +78,9 @@ struct BigFileServer {
             std::ofstream(root / "big.bin", std::ios::binary)
                 .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
             sha256 = DownloadFile::Sha256Hex(std::string(bytes.data(), bytes.size()));
+            std::ofstream(root / "clip.bin", std::ios::binary)
+                .write(bytes.data(), static_cast<std::streamsize>(kClipBytes));
+            clipSha256 = DownloadFile::Sha256Hex(std::string(bytes.data(), kClipBytes));
         }
         std::error_code ec;
         const auto tool = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / ".." /
@@ -86,6 +94,7 @@ struct BigFileServer {
             }
             url = inProcess->BaseUrl() + "big.bin";
         }
+        clipUrl = url.substr(0, url.size() - std::string("big.bin").size()) + "clip.bin";
     }
 
     void StartTool(const std::string& tool) {
@@ -266,5 +275,55 @@ void BM_Download50MB_PolledPerFrame(benchmark::State& state) {
     state.counters["longest_frame_ms"] = longestPoll * 1000.0;
 }
 BENCHMARK(BM_Download50MB_PolledPerFrame)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// A hundred clip-sized downloads one after another on one client, as a first start fetching
+// the clips would: the time per download should stay flat (nothing piles up from one to the
+// next). Reports the median of the first and of the last ten.
+void BM_Download100InARow(benchmark::State& state) {
+    BigFileServer& server = BigFileServer::Get();
+    if (!server.error.empty()) {
+        state.SkipWithError(server.error.c_str());
+        return;
+    }
+    std::vector<double> each;
+    const std::filesystem::path dir = server.root / "in-a-row";
+    for (auto _ : state) {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        HttpClient client;
+        each.clear();
+        // Five first, not counted: the server's file comes into the page cache, the connection
+        // pool fills.
+        for (int i = -5; i < kDownloadsInARow; ++i) {
+            const std::string out = (dir / ("clip-" + std::to_string(i + 5) + ".bin")).string();
+            const auto t0 = WallClock::now();
+            auto req =
+                client.Get(server.clipUrl, HttpOptions::File(out, kClipBytes, server.clipSha256));
+            while (!req->IsDone()) {
+                client.Poll();
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+            if (i >= 0)
+                each.push_back(std::chrono::duration<double>(WallClock::now() - t0).count());
+            if (req->Result() != HttpResult::Success) {
+                state.SkipWithError(("download failed: " + req->Error()).c_str());
+                return;
+            }
+        }
+    }
+    std::filesystem::remove_all(dir);
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    const double first = median({each.begin(), each.begin() + 10});
+    const double last = median({each.end() - 10, each.end()});
+    state.counters["first10_ms"] = first * 1000.0;
+    state.counters["last10_ms"] = last * 1000.0;
+    state.counters["last_vs_first"] = last / first;
+    state.counters["median_ms"] = median(each) * 1000.0;
+    state.counters["downloads"] = static_cast<double>(each.size());
+}
+BENCHMARK(BM_Download100InARow)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

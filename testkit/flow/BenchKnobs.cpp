@@ -5,7 +5,8 @@
 //     threads at the pace of the clock, as a clip's decoding): CPU of the whole process and
 //     wall time per frame; under callgrind the instructions of exactly those frames, every
 //     thread's (run with --instr-atstart=no: collection starts and stops here, and the counts
-//     are dumped under the label).
+//     are dumped under the label); resident size after the first tenth of them, at half
+//     way and at the end.
 //   benchDesktop: {label: home, frames: 300, draws: out/home.draws, paced: false}
 //     the same state drawn into a real window by the desktop renderer: CPU per frame and
 //     resident memory; `draws` writes what the frame draws, for the plain SDL2 program that
@@ -93,11 +94,17 @@ std::string BenchFrames(FlowRunner& runner, const YAML::Node& v) {
     const double cpu0 = ProcessStats::CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
     const auto wall0 = WallClock::now();
     loop.due = wall0;
+    // Resident size once the first tenth of the frames has settled caches in, half way and at
+    // the end: a long run shows whether frames leave anything behind.
+    long rssSettledKb = 0, rssHalfKb = 0;
     for (int i = 0; i < frames; ++i) {
         const double t0 = ProcessStats::CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
         loop.Step();
         each.push_back(ProcessStats::CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - t0);
+        if (i == frames / 10) rssSettledKb = ProcessStats::StatusKb("VmRSS");
+        if (i == frames / 2) rssHalfKb = ProcessStats::StatusKb("VmRSS");
     }
+    const long rssEndKb = ProcessStats::StatusKb("VmRSS");
     const double cpu = ProcessStats::CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpu0;
     const double wall = std::chrono::duration<double>(WallClock::now() - wall0).count();
 #ifdef GLYPHIE_CALLGRIND
@@ -115,7 +122,10 @@ std::string BenchFrames(FlowRunner& runner, const YAML::Node& v) {
             {"components", runner.engine().componentCount()},
             {"cpu_us_per_frame", cpu * 1e6 / frames},
             {"cpu_us_median", each[each.size() / 2] * 1e6},
-            {"wall_us_per_frame", wall * 1e6 / frames}});
+            {"wall_us_per_frame", wall * 1e6 / frames},
+            {"rss_settled_mb", static_cast<double>(rssSettledKb) / 1024.0},
+            {"rss_half_mb", static_cast<double>(rssHalfKb) / 1024.0},
+            {"rss_end_mb", static_cast<double>(rssEndKb) / 1024.0}});
     return "";
 }
 
