@@ -83,8 +83,9 @@ std::string BenchFrames(FlowRunner& runner, const YAML::Node& v) {
     const bool paced = v["paced"] && v["paced"].as<bool>();
     const bool callgrind = UnderCallgrind();
     FrameLoop loop{runner, paced};
-    std::vector<double> each;
-    each.reserve(static_cast<size_t>(frames));
+    // Filled in now, so that its pages are resident before the first frame: a long run's
+    // samples (800 KB for 100,000 frames) would otherwise look like the frames' own growth.
+    std::vector<double> each(static_cast<size_t>(frames), 0.0);
 #ifdef GLYPHIE_CALLGRIND
     if (callgrind) {
         CALLGRIND_START_INSTRUMENTATION;
@@ -100,7 +101,7 @@ std::string BenchFrames(FlowRunner& runner, const YAML::Node& v) {
     for (int i = 0; i < frames; ++i) {
         const double t0 = ProcessStats::CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
         loop.Step();
-        each.push_back(ProcessStats::CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - t0);
+        each[static_cast<size_t>(i)] = ProcessStats::CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - t0;
         if (i == frames / 10) rssSettledKb = ProcessStats::StatusKb("VmRSS");
         if (i == frames / 2) rssHalfKb = ProcessStats::StatusKb("VmRSS");
     }
