@@ -5,10 +5,15 @@
 #include <openssl/evp.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace {
 // Above the numbers Files::WriteAllBytes gives its own temporary files, and under ten digits.
@@ -48,6 +53,78 @@ struct DownloadFile::Hash {
     }
 };
 
+// Hashes the temporary file through a read descriptor of its own, up to what has been written,
+// while the transfer thread goes on receiving: hashing took a fifth of a download's time there.
+struct DownloadFile::Hasher {
+    static constexpr size_t kReadBytes = 256 * 1024;
+
+    Hash hash;
+    const int fd;
+    std::mutex mu;
+    std::condition_variable cv;
+    long long written = 0;  // guarded by mu
+    bool finishing = false;
+    bool stopping = false;
+    bool failed = false;  // read by others only after the thread has ended
+    std::thread thread;
+
+    explicit Hasher(int readFd) : fd(readFd), thread([this] { Run(); }) {}
+    ~Hasher() {
+        {
+            std::lock_guard lock(mu);
+            stopping = true;
+        }
+        cv.notify_all();
+        if (thread.joinable()) thread.join();
+        ::close(fd);
+    }
+    void Wrote(long long total) {
+        {
+            std::lock_guard lock(mu);
+            written = total;
+        }
+        cv.notify_one();
+    }
+    // Waits until everything written is hashed; false when the file could not be read back.
+    bool Finish(std::string* hex) {
+        {
+            std::lock_guard lock(mu);
+            finishing = true;
+        }
+        cv.notify_one();
+        thread.join();
+        if (failed) return false;
+        *hex = hash.Final();
+        return true;
+    }
+    void Run() {
+        std::vector<char> buf(kReadBytes);
+        long long hashed = 0;
+        for (;;) {
+            long long upTo = 0;
+            {
+                std::unique_lock lock(mu);
+                cv.wait(lock, [&] { return stopping || finishing || written > hashed; });
+                if (stopping) return;
+                upTo = written;
+                if (hashed >= upTo && finishing) return;
+            }
+            while (hashed < upTo) {
+                const size_t want = static_cast<size_t>(
+                    std::min<long long>(static_cast<long long>(buf.size()), upTo - hashed));
+                const ssize_t n = ::pread(fd, buf.data(), want, static_cast<off_t>(hashed));
+                if (n < 0 && errno == EINTR) continue;
+                if (n <= 0) {
+                    failed = true;
+                    return;
+                }
+                hash.Update(buf.data(), static_cast<size_t>(n));
+                hashed += n;
+            }
+        }
+    }
+};
+
 DownloadFile::DownloadFile() : hash_(std::make_unique<Hash>()) {}
 
 DownloadFile::~DownloadFile() {
@@ -69,12 +146,15 @@ bool DownloadFile::Open(const std::string& target, std::string* error) {
         tmp_.clear();
         return false;
     }
+    // Without a read descriptor the transfer thread hashes as it writes.
+    const int readFd = ::open(tmp_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (readFd >= 0) hasher_ = std::make_unique<Hasher>(readFd);
     return true;
 }
 
 bool DownloadFile::Write(const char* data, size_t size, std::string* error) {
     if (fd_ < 0) return false;
-    hash_->Update(data, size);
+    if (!hasher_) hash_->Update(data, size);
     size_t done = 0;
     while (done < size) {
         const ssize_t n = ::write(fd_, data + done, size - done);
@@ -87,6 +167,7 @@ bool DownloadFile::Write(const char* data, size_t size, std::string* error) {
         done += static_cast<size_t>(n);
     }
     written_ += static_cast<long long>(size);
+    if (hasher_) hasher_->Wrote(written_);
     if (written_ - flushedTo_ >= kWritebackBytes) {
         // Only starts the writes; durability still comes from the fsync in Seal.
         ::sync_file_range(fd_, flushedTo_, written_ - flushedTo_, SYNC_FILE_RANGE_WRITE);
@@ -96,7 +177,13 @@ bool DownloadFile::Write(const char* data, size_t size, std::string* error) {
 }
 
 std::string DownloadFile::FinishHash() {
-    return hash_->Final();
+    if (hasher_) {
+        hashFailed_ = !hasher_->Finish(&finishedHash_);
+        hasher_.reset();
+        return finishedHash_;
+    }
+    if (finishedHash_.empty() && !hashFailed_) finishedHash_ = hash_->Final();
+    return finishedHash_;
 }
 
 bool DownloadFile::Seal(long long expectBytes, const std::string& expectSha256,
@@ -110,6 +197,7 @@ bool DownloadFile::Seal(long long expectBytes, const std::string& expectSha256,
     if (expectBytes >= 0 && written_ != expectBytes)
         return fail(fmt::format("received {} bytes, {} declared", written_, expectBytes));
     const std::string sha = FinishHash();
+    if (hashFailed_) return fail(fmt::format("cannot read back {} to hash it", tmp_));
     if (!expectSha256.empty() && sha != expectSha256)
         return fail(fmt::format("SHA-256 {} does not match the declared {}", sha, expectSha256));
     if (::fsync(fd_) != 0)
@@ -140,6 +228,7 @@ bool DownloadFile::Place(std::string* error) {
 }
 
 void DownloadFile::Discard() {
+    hasher_.reset();
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     if (!tmp_.empty()) ::unlink(tmp_.c_str());

@@ -4,7 +4,9 @@
 #include <string>
 
 // A body being written to a temporary file beside its target ("<target>.tmp-<pid>-<n>", the
-// form Files::RemoveLeftovers knows), hashed as it arrives. Commit() puts it in place only
+// form Files::RemoveLeftovers knows), hashed as it arrives (by a thread of its own that reads
+// the file back from the page cache just behind the writes, so the transfer thread only
+// receives and writes). Commit() puts it in place only
 // when it has the expected size and SHA-256; otherwise, and on destruction, the temporary file
 // goes. Used from the transfer thread; nothing here touches the main thread's state.
 class DownloadFile {
@@ -31,7 +33,11 @@ class DownloadFile {
 
   private:
     struct Hash;
-    std::unique_ptr<Hash> hash_;
+    struct Hasher;
+    std::unique_ptr<Hash> hash_;  // the bytes as written, when there is no hasher
+    std::unique_ptr<Hasher> hasher_;
+    std::string finishedHash_;
+    bool hashFailed_ = false;
     std::string target_;
     std::string tmp_;
     int fd_ = -1;
