@@ -41,7 +41,7 @@ Json Accepted(const Json& v, std::string& why) {
 // but no inode is created or freed: here that saves about a third of each flush (replacing a
 // file frees the old one, which costs as much as a sync). The spare keeps the previous text
 // and is overwritten by the next flush; a failed flush removes it. Returns false when a step
-// failed or the exchange is not supported here (the caller then writes a new file instead).
+// failed or the exchange is not supported here; the caller then writes a new file instead.
 bool WriteThroughSpare(const std::string& path, const std::string& text, std::string* error,
                        bool* unsupported) {
     const std::string spare = path + ".spare";
@@ -86,9 +86,13 @@ bool WriteThroughSpare(const std::string& path, const std::string& text, std::st
     const std::string folder = std::filesystem::path(path).parent_path().string();
     const int dir =
         ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0 || (::fsync(dir) != 0 && errno != EINVAL))
+    const bool synced = dir >= 0 && ::fsync(dir) == 0;
+    if (!synced && (dir < 0 || errno != EINVAL))
         Log::Warning("KeyValueStore: cannot sync folder " + folder + ": " + std::strerror(errno));
     if (dir >= 0) ::close(dir);
+    // The spare is written over in place next time, which is safe only once this exchange is on
+    // the disk; when that is not known, the next flush makes a new spare instead.
+    if (!synced) ::unlink(spare.c_str());
     return true;
 }
 
@@ -208,12 +212,13 @@ bool KeyValueStore::Flush() {
     // Invalid UTF-8 in a string would make dump() throw; it is written replaced instead.
     std::string text = values_.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
     std::string error;
-    bool written = false;
-    if (!spareUnsupported_) {
-        written = WriteThroughSpare(path_, text, &error, &spareUnsupported_);
-        if (!written && spareUnsupported_) error.clear();
+    bool written = !spareUnsupported_ && WriteThroughSpare(path_, text, &error, &spareUnsupported_);
+    // A file system without the exchange, a spare that is not a plain file, a full disk: a new
+    // file renamed over the store, whose error (if it fails too) is the one reported.
+    if (!written) {
+        error.clear();
+        written = Files::WriteAllBytes(path_, text, &error);
     }
-    if (!written && spareUnsupported_) written = Files::WriteAllBytes(path_, text, &error);
     if (!written) {
         // Retried every second while it lasts: one error line, not one a second.
         if (failedFlushes_++ == 0) Log::Error("KeyValueStore: flush failed: " + error);
