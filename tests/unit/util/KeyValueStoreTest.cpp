@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "platform/Files.h"
@@ -134,6 +135,13 @@ TEST_F(KeyValueStoreTest, FlushSwapsTheStoreWithItsSpare) {
     EXPECT_EQ(again.GetInt("medal"), 2);
     EXPECT_EQ(again.GetString("name"), "Ada");
     EXPECT_FALSE(Files::Exists(PrefsPath() + ".corrupt-1"));
+
+    // A spare that cannot be written (here a folder in its place): the flush writes a new file.
+    std::filesystem::remove(spare);
+    std::filesystem::create_directory(spare);
+    store.SetInt("medal", 3);
+    ASSERT_TRUE(store.Flush());
+    EXPECT_EQ(KeyValueStore(PrefsPath()).GetInt("medal"), 3);
 }
 
 // Fails a flush at two stages. Permissions do not stop root, so the read-only-folder case only
