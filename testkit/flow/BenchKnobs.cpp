@@ -172,7 +172,11 @@ std::string BenchDesktop(FlowRunner& runner, const YAML::Node& v) {
     if (!window) return "no window (run under xvfb-run): " + err;
     Engine& engine = runner.engine();
     const std::string contentDir = runner.app().contentDir();
-    engine.SetRenderer(std::make_unique<SdlRenderer>(window, contentDir));
+    auto sdl = std::make_unique<SdlRenderer>(window, contentDir);
+    // The row times drawing a frame against the plain program drawing the same list, so each
+    // frame is drawn whole even where nothing changed (the still-screen row measures skipping).
+    sdl->SetRedrawEveryFrame(true);
+    engine.SetRenderer(std::move(sdl));
     FrameLoop loop{runner, paced};
     for (int i = 0; i < warmup; ++i) loop.Step();
     const double cpu0 = ProcessStats::CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
