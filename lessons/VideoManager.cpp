@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "content/GlobalState.h"
+#include "content/LearningRecord.h"
 #include "content/StoreKeys.h"
 #include "content/VideoAsset.h"
 #include "framework/AudioManager.h"
@@ -324,6 +325,7 @@ void VideoManager::OnVideoPrepare(VideoPlayer* /*player*/) {
 void VideoManager::OnVideoFinished(VideoPlayer* /*player*/) {
     isVideoFinished = true;
     Log::Progress("Video has finished playing.");
+    LearningRecord::RecordClipWatched(Store(), NowPlay);
     ArrowAnimHandle();
     if (NowPlay == 1 && !Store().HasKey(LessonKeys::kDoneList) && tutorialHandle)
         tutorialHandle->SetListTutorial();

@@ -1,5 +1,7 @@
 #include "quiz/SelectionButton.h"
 
+#include "content/DataUser.h"
+#include "content/LearningRecord.h"
 #include "framework/AudioManager.h"
 #include "framework/UIManager.h"
 #include "platform/tween/Tween.h"
@@ -40,6 +42,8 @@ void SelectionButton::Answer(bool right) {
     if (AudioManager* audio = AudioManager::Instance())
         audio->PlayOnceShot(right ? AudioType::RightAnswer : AudioType::WrongAnswer);
     SetAll(right ? rightAnswerPart : wrongAnswerPart, true);
+    if (const DataUser* user = DataUser::Current(); user && user->currentVideo)
+        LearningRecord::RecordAnswer(LearningRecord::Store(), user->currentVideo->index, right);
     ScreenInGame* screen = UIManager::Instance()->GetScreen<ScreenInGame>();
     if (!screen) return;
     screen->ShowCover(true);

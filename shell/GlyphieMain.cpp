@@ -3,6 +3,7 @@
 #include "content/GlobalState.h"
 #include "framework/AudioManager.h"
 #include "framework/FrameWorkUtility.h"
+#include "framework/UIManager.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/KeyValueStore.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "services/AdRequests.h"
+#include "shell/PopupParents.h"
 #include "shell/ShellKeys.h"
 
 void GlyphieMain::Awake() {
@@ -34,6 +36,7 @@ void GlyphieMain::Awake() {
     bind(btnDrawing, &GlyphieMain::PlayDrawing, true);
     bind(btnRate, &GlyphieMain::Rate, false);
     bind(btnMore, &GlyphieMain::More, false);
+    bind(btnParents, &GlyphieMain::OpenParents, false);
 }
 
 void GlyphieMain::ShowLoading() {
@@ -99,6 +102,12 @@ void GlyphieMain::More() {
     if (publisherPageUrl.empty()) return;
     const std::string url = publisherPageUrl;
     AdRequests::AskParent([url] { UrlOpener::OpenURL(url); });
+}
+
+void GlyphieMain::OpenParents() {
+    AdRequests::AskParent([] {
+        if (UIManager* ui = UIManager::Instance()) ui->ShowPopup<PopupParents>();
+    });
 }
 
 Routine GlyphieMain::LoadSceneLater(std::string scene, float delay) {

@@ -14,7 +14,7 @@ class Image;
 struct Sprite;
 
 // The main menu: the two lesson themes, the drawing area (locked on the very first visit),
-// the store page and the loading view's random letter.
+// the store page, the parents' corner and the loading view's random letter.
 class GlyphieMain : public Component {
   public:
     Ref<Button> btnDrawing;
@@ -26,6 +26,7 @@ class GlyphieMain : public Component {
     Ref<Button> btnSecondTheme;
     Ref<Button> btnRate;
     Ref<Button> btnMore;
+    Ref<Button> btnParents;  // the parents' corner, behind the grown-ups' gate
 
     // The app's package identifier (from the settings), for the store page.
     std::string packageId;
@@ -43,6 +44,8 @@ class GlyphieMain : public Component {
     // Both wait for a grown-up: the store page, and the publisher's page.
     void Rate();
     void More();
+    // The parents' corner (PopupParents) once a grown-up passes the gate.
+    void OpenParents();
 
     // "market://details?id=" + the package identifier.
     std::string StorePageUrl() const;

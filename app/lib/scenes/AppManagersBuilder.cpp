@@ -4,6 +4,7 @@
 #include "content/ContentPack.h"
 #include "content/DataUser.h"
 #include "content/GlobalState.h"
+#include "content/PlayTimeCounter.h"
 #include "framework/AudioManager.h"
 #include "framework/DataManager.h"
 #include "platform/Engine.h"
@@ -32,6 +33,11 @@ void AppManagersBuilder::Build(App& app) {
     music->playOnAwake = false;
     am->musicSource = Ref<AudioSource>(music);
     am->audioAsset = pack.audioAsset;
+
+    // Counts time played in the foreground, whichever scene is open.
+    GameObject* playTime = GameObject::Create("PlayTimeCounter");
+    GameObject::DontDestroyOnLoad(playTime);
+    playTime->AddComponent<PlayTimeCounter>();
 
     GameObject* services = GameObject::Create("Services");
     GameObject::DontDestroyOnLoad(services);

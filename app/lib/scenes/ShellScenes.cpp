@@ -12,6 +12,7 @@
 #include "app/lib/scenes/UiFactory.h"
 #include "content/ContentPack.h"
 #include "content/GlobalState.h"
+#include "content/LearningRecord.h"
 #include "drawing/DrawingAlbum.h"
 #include "drawing/DrawingBook.h"
 #include "drawing/DrawingGame.h"
@@ -36,7 +37,9 @@
 #include "shell/GlyphieMain.h"
 #include "shell/LimitFps.h"
 #include "shell/LoadingControl.h"
+#include "shell/PopupParents.h"
 #include "shell/TextAnim.h"
+#include "shell/TracedLetters.h"
 
 namespace {
 using namespace Palette;
@@ -169,6 +172,102 @@ void RainbowTitle(GameObject* parent, const std::string& word, Vector2 pos, floa
     }
 }
 
+// The parents' corner: a full-screen popup of the menu on cream, kept clear of the banner,
+// laid out from the top: title and way back, the letters met, the quiz answers per letter,
+// the letters traced, the week's play time, the reminders switch and the download of every
+// letter. Texts are ink or muted on cream and white, or white on the deep fills.
+constexpr int kParentsColumns = 9;
+
+PopupParents* BuildParents(GameObject* popupLayer, const ContentPack& pack,
+                           std::shared_ptr<const TracedLetters> traced) {
+    CanvasGroup* group = UiFactory::View("PopupParents", popupLayer);
+    auto* corner = group->gameObject()->AddComponent<PopupParents>();
+    corner->canvasGroup = Ref<CanvasGroup>(group);
+    group->alpha = 0;  // hidden from the first picture on
+    group->blocksRaycasts = group->interactable = false;
+    corner->traced = std::move(traced);
+    Image* bg = group->gameObject()->AddComponent<Image>();
+    bg->color = kCream;  // takes the touches meant for the menu beneath
+    GameObject* fit = UiFactory::InsetLayer("parentsFit", group->gameObject(), 40, 1880);
+
+    Button* back = FancyButton("btnParentsBack", fit, {-440, 840}, {130, 130}, kIndigo, kCircle,
+                               "\xE2\x86\x90", Type::kIcon);  // "←"
+    AddPressEffect(back);
+    corner->btnBack = Ref<Button>(back);
+    Label("txtParentsTitle", fit, "Parents' corner", Type::kTitle, kInk, {60, 840}, {820, 120});
+
+    for (const LetterData& l : pack.letters) corner->letters.push_back({l.letter, l.videoIndex});
+    const int count = static_cast<int>(corner->letters.size());
+    // A grid of one tile per letter, nine to a row, the last row centred.
+    auto tilePos = [count](int i, float top, float stepY) {
+        const int row = i / kParentsColumns, col = i % kParentsColumns;
+        const int inRow = std::min(kParentsColumns, count - row * kParentsColumns);
+        return Vector2{(col - (inRow - 1) / 2.f) * 112.f, top - row * stepY};
+    };
+    auto heading = [fit](const std::string& name, float y) {
+        return Ref<Text>(Label(name, fit, "", Type::kBody, kInk, {0, y}, {1020, 70}));
+    };
+
+    corner->txtMet = heading("txtParentsMet", 730);
+    for (int i = 0; i < count; ++i) {
+        const std::string& name = corner->letters[static_cast<size_t>(i)].name;
+        const Vector2 pos = tilePos(i, 640, 112);
+        corner->metTiles.push_back(
+            Ref<Image>(Shape("imgMet_" + name, fit, pos, {100, 100}, kWhite, kCard)));
+        corner->metNames.push_back(
+            Ref<Text>(Label("txtMet_" + name, fit, name, Type::kBody, kMuted, pos, {100, 100})));
+    }
+
+    corner->txtQuiz = heading("txtParentsQuiz", 320);
+    for (int i = 0; i < count; ++i) {
+        const std::string& name = corner->letters[static_cast<size_t>(i)].name;
+        const Vector2 pos = tilePos(i, 215, 132);
+        Shape("imgQuiz_" + name, fit, pos, {104, 124}, kWhite, kCard);
+        Label("txtQuizLetter_" + name, fit, name, Type::kSmall, kInk, pos + Vector2{0, 24},
+              {104, 60});
+        corner->quizCounts.push_back(Ref<Text>(
+            Label("txtQuiz_" + name, fit, "", Type::kTag, kInk, pos + Vector2{0, -28}, {108, 50})));
+    }
+
+    corner->txtTraced = heading("txtParentsTraced", -150);
+    corner->txtTracedList = Ref<Text>(
+        Label("txtParentsTracedList", fit, "", Type::kSmall, kMuted, {0, -215}, {1000, 60}));
+
+    corner->txtTime = heading("txtParentsTime", -300);
+    for (int d = 0; d < LearningRecord::kDaysKept; ++d) {
+        const float x = (d - (LearningRecord::kDaysKept - 1) / 2.f) * 130.f;
+        Shape("imgDayTrack", fit, {x, -410}, {64, PopupParents::kDayBarHeight}, kLilacDark, kBar);
+        Image* bar = Shape("imgDay_" + std::to_string(d), fit, {x, -470}, {64, 0}, kPurple, kBar);
+        bar->rectTransform()->pivot = {0.5f, 0};  // grows up from the day's baseline
+        corner->dayBars.push_back(Ref<Image>(bar));
+        corner->dayNames.push_back(Ref<Text>(Label("txtDay_" + std::to_string(d), fit, "",
+                                                   Type::kTag, kMuted, {x, -505}, {130, 50})));
+    }
+
+    Label("txtParentsReminders", fit, "Reminders", Type::kText, kInk, {-180, -610}, {500, 100});
+    Button* reminders = FancyButton("btnParentsReminders", fit, {250, -610}, {240, 104}, kWhite,
+                                    kPill, "", Type::kButton);
+    corner->imgReminders =
+        Ref<Image>(reminders->gameObject()->Find("imgBody")->GetComponent<Image>());
+    corner->txtReminders = Ref<Text>(Label("txtParentsRemindersState", reminders->gameObject(), "",
+                                           Type::kButton, kInk, {0, 0}, {240, 104}));
+    AddPressEffect(reminders);
+    corner->btnReminders = Ref<Button>(reminders);
+
+    Button* download = FancyButton("btnParentsDownload", fit, {0, -730}, {860, 110}, kPurpleDark,
+                                   kPill, "Download all letters now", Type::kBody);
+    AddPressEffect(download);
+    corner->btnDownload = Ref<Button>(download);
+    Shape("imgDownloadTrack", fit, {0, -835}, {860, 40}, kLilacDark, kBar);
+    Image* fill = Shape("imgDownloadBar", fit, {0, -835}, {860, 40}, kPurple, kBar);
+    fill->fillMethod = FillMethod::Horizontal;
+    fill->fillAmount = 0;
+    corner->imgDownloadBar = Ref<Image>(fill);
+    corner->txtDownload =
+        Ref<Text>(Label("txtParentsDownload", fit, "", Type::kSmall, kInk, {0, -895}, {1040, 64}));
+    return corner;
+}
+
 // The selection of the global state starts afresh on every visit of the menu.
 void FreshSelection(GlobalState* global) {
     global->videoData = nullptr;
@@ -289,6 +388,12 @@ void ShellScenes::BuildMain(App& app) {
     main->btnRate = Ref<Button>(rate);
     main->btnMore = Ref<Button>(more);
 
+    // The parents' corner's way in: small, in the top corner, worded for grown-ups.
+    Button* parents = FancyButton("btnParents", menu, {405, 900}, {230, 84}, kPlum, kPill,
+                                  "Parents", Type::kSmall);
+    AddPressEffect(parents);
+    main->btnParents = Ref<Button>(parents);
+
     // The loading view: a big random letter while the next scene opens.
     GameObject* loadingView = UiFactory::Layer("objLoading", canvas);
     Backdrop(loadingView, kApricot);
@@ -321,6 +426,9 @@ void ShellScenes::BuildMain(App& app) {
     popup->content = Ref<GameObject>(content);
     auto* ui = GameObject::Create("UIManager")->AddComponent<UIManager>();
     ui->arrPopups.push_back(Ref<PopupBase>(popup));
+    // No tracing progress is handed over yet: the corner shows no letter traced.
+    PopupParents* parentsCorner = BuildParents(popupLayer, pack, nullptr);
+    ui->arrPopups.push_back(Ref<PopupBase>(parentsCorner));
     ServicesViews::AddToMain(app, popupLayer, ui);
 
     GameObject* helpers = GameObject::Create("MainHelpers");
