@@ -59,7 +59,7 @@ Routine AutoDownloadAllVideo::DownloadAll(float delay) {
     progress_.failed = 0;
     const std::string base = global->url;
     const std::vector<VideoData> list = asset->dataList;
-    int fetched = 0;
+    int fetched = 0, unreachable = 0;
     bool noRoom = false;
     for (size_t p = 0; p < list.size() && !noRoom; ++p) {
         const VideoData& record = list[p];
@@ -82,6 +82,7 @@ Routine AutoDownloadAllVideo::DownloadAll(float delay) {
             noRoom = true;
         } else {
             ++progress_.failed;
+            if (fetch.connectionFailed) ++unreachable;
         }
     }
     using Outcome = ClipDownloadProgress::Outcome;
@@ -91,5 +92,6 @@ Routine AutoDownloadAllVideo::DownloadAll(float delay) {
     else if (progress_.failed == 0)
         progress_.outcome = Outcome::Done;
     else
-        progress_.outcome = fetched == 0 ? Outcome::Offline : Outcome::Failed;
+        progress_.outcome =
+            fetched == 0 && unreachable == progress_.failed ? Outcome::Offline : Outcome::Failed;
 }

@@ -121,6 +121,7 @@ Routine ClipCache::Fetch(std::string url, std::string name, ClipFetch* result,
             Log::Error("Clip " + name + " could not be cached: " + result->error);
         else
             result->transferFailed = true;
+        result->connectionFailed = request->Result() == HttpResult::ConnectionError;
         co_return;
     }
     result->ok = true;

@@ -11,9 +11,10 @@ struct ServerClip;
 
 // What one fetch of a clip came to.
 struct ClipFetch {
-    bool ok = false;              // the file is now complete at `path`
-    bool transferFailed = false;  // the server or the connection failed (nothing written)
-    bool noRoom = false;          // not started: the disk would go below the reserve
+    bool ok = false;                // the file is now complete at `path`
+    bool transferFailed = false;    // the server or the connection failed (nothing written)
+    bool connectionFailed = false;  // of those, the server could not be reached at all
+    bool noRoom = false;            // not started: the disk would go below the reserve
     std::string path;
     std::string error;
     std::weak_ptr<HttpRequest> request;  // while the transfer runs; Abort() drops it at once

@@ -7,7 +7,7 @@ struct ClipDownloadProgress {
     enum class Outcome {
         None,     // no pass has ended yet
         Done,     // every clip is on the device
-        Offline,  // nothing could be fetched: no connection to the content server
+        Offline,  // nothing could be fetched: the content server could not be reached
         Failed,   // some clips could not be fetched
         NoRoom,   // the pass stopped to keep the disk's free-space reserve
     };

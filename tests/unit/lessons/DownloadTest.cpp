@@ -211,3 +211,57 @@ TEST_F(DownloadTest, BackgroundPassLogsPackagedClipsByPositionAndFillsTheCache) 
 }
 
 }  // namespace
+
+namespace {
+
+// The pass the parents' corner asks for: offline it fetches nothing and says so; asked again
+// once the server answers, it counts every clip in and ends done; a clip the server refuses is
+// counted as failed while the rest arrive. One pass runs at a time.
+TEST_F(DownloadTest, DownloadAllNowReportsProgressAndHowItEnded) {
+    using Outcome = ClipDownloadProgress::Outcome;
+    Serve(ContentServer::Fault::Slow);
+    GlobalState::instance->url = server->BaseUrl();
+    auto* pass = GameObject::Create("AutoDownloadAllVideo")->AddComponent<AutoDownloadAllVideo>();
+    ASSERT_EQ(ClipDownloads::Current(), pass);
+    engine().http().SetOffline(true);
+    Seconds(0.2);
+    ASSERT_TRUE(StepUntil([&] { return !pass->Progress().running; }));
+    const ClipDownloadProgress offline = pass->Progress();
+    EXPECT_EQ(offline.outcome, Outcome::Offline);
+    EXPECT_GT(offline.failed, 0);
+    EXPECT_EQ(offline.ready + offline.failed, offline.total);
+    EXPECT_LT(offline.Fraction(), 1.f);
+
+    engine().http().SetOffline(false);
+    pass->DownloadAllNow();
+    pass->DownloadAllNow();  // the running pass goes on
+    float last = 0;
+    bool between = false;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            const ClipDownloadProgress& p = pass->Progress();
+            EXPECT_GE(p.Fraction(), last);
+            last = p.Fraction();
+            between = between || (p.running && p.current > 0 && p.current < 1);
+            return !p.running;
+        },
+        60));
+    EXPECT_TRUE(between);
+    EXPECT_EQ(pass->Progress().outcome, Outcome::Done);
+    EXPECT_EQ(pass->Progress().ready, offline.total);
+    EXPECT_EQ(pass->Progress().Fraction(), 1.f);
+    EXPECT_EQ(Requests("letter_z.mp4"), 1u);
+
+    // A clip removed from the cache and refused by the server: the others stay, one fails.
+    ClipCache::Discard("letter_z.mp4", "test");
+    ClipCache::Discard("letter_y.mp4", "test");
+    server->SetFault(ContentServer::Fault::NotFound);
+    pass->DownloadAllNow();
+    ASSERT_TRUE(StepUntil([&] { return !pass->Progress().running; }));
+    EXPECT_EQ(pass->Progress().failed, 2);
+    EXPECT_EQ(pass->Progress().outcome, Outcome::Failed);  // the server answered
+    pass->Recount();
+    EXPECT_EQ(pass->Progress().ready, offline.total - 2);
+}
+
+}  // namespace
