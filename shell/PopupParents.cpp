@@ -113,11 +113,12 @@ void PopupParents::ShowRecords() {
             it == answers.end() ? LearningRecord::Answers{} : it->second;
         right += a.right;
         wrong += a.wrong;
-        if (i < quizCounts.size())
-            SetText(quizCounts[i], a.right + a.wrong == 0
-                                       ? "\xE2\x80\x93"  // "–"
-                                       : fmt::format("{}\xE2\x9C\x93 {}\xE2\x9C\x97", a.right,
-                                                     a.wrong));  // "✓", "✗"
+        const bool asked = a.right + a.wrong > 0;
+        if (i < quizRight.size())
+            SetText(quizRight[i], asked ? fmt::format("\xE2\x9C\x93 {}", a.right)  // "✓"
+                                        : "\xE2\x80\x93");                         // "–"
+        if (i < quizWrong.size())
+            SetText(quizWrong[i], asked ? fmt::format("\xE2\x9C\x97 {}", a.wrong) : "");  // "✗"
 
         if (traced && traced->IsTraced(letter.name)) {
             ++tracedCount;

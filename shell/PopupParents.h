@@ -32,7 +32,8 @@ class PopupParents : public PopupBase {
     std::vector<Ref<Image>> metTiles;  // one per letter, in `letters` order
     std::vector<Ref<Text>> metNames;
     Ref<Text> txtQuiz;
-    std::vector<Ref<Text>> quizCounts;  // one per letter
+    std::vector<Ref<Text>> quizRight;  // one per letter
+    std::vector<Ref<Text>> quizWrong;
     Ref<Text> txtTraced;
     Ref<Text> txtTracedList;
     Ref<Text> txtTime;
@@ -45,7 +46,7 @@ class PopupParents : public PopupBase {
     Ref<Image> imgDownloadBar;
     Ref<Text> txtDownload;
 
-    static constexpr float kDayBarHeight = 120;  // the bar of the longest day
+    static constexpr float kDayBarHeight = 100;  // the bar of the longest day
 
     void Awake() override;
     void OnShow() override;

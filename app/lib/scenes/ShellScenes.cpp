@@ -188,7 +188,7 @@ PopupParents* BuildParents(GameObject* popupLayer, const ContentPack& pack,
     corner->traced = std::move(traced);
     Image* bg = group->gameObject()->AddComponent<Image>();
     bg->color = kCream;  // takes the touches meant for the menu beneath
-    GameObject* fit = UiFactory::InsetLayer("parentsFit", group->gameObject(), 40, 1880);
+    GameObject* fit = UiFactory::InsetLayer("parentsFit", group->gameObject(), 130, 1865);
 
     Button* back = FancyButton("btnParentsBack", fit, {-440, 840}, {130, 130}, kIndigo, kCircle,
                                "\xE2\x86\x90", Type::kIcon);  // "←"
@@ -199,53 +199,60 @@ PopupParents* BuildParents(GameObject* popupLayer, const ContentPack& pack,
     for (const LetterData& l : pack.letters) corner->letters.push_back({l.letter, l.videoIndex});
     const int count = static_cast<int>(corner->letters.size());
     // A grid of one tile per letter, nine to a row, the last row centred.
-    auto tilePos = [count](int i, float top, float stepY) {
+    auto tilePos = [count](int i, float top, float stepX, float stepY) {
         const int row = i / kParentsColumns, col = i % kParentsColumns;
         const int inRow = std::min(kParentsColumns, count - row * kParentsColumns);
-        return Vector2{(col - (inRow - 1) / 2.f) * 112.f, top - row * stepY};
+        return Vector2{(col - (inRow - 1) / 2.f) * stepX, top - row * stepY};
     };
     auto heading = [fit](const std::string& name, float y) {
         return Ref<Text>(Label(name, fit, "", Type::kBody, kInk, {0, y}, {1020, 70}));
     };
 
-    corner->txtMet = heading("txtParentsMet", 730);
+    corner->txtMet = heading("txtParentsMet", 740);
     for (int i = 0; i < count; ++i) {
         const std::string& name = corner->letters[static_cast<size_t>(i)].name;
-        const Vector2 pos = tilePos(i, 640, 112);
+        const Vector2 pos = tilePos(i, 660, 106, 104);
         corner->metTiles.push_back(
-            Ref<Image>(Shape("imgMet_" + name, fit, pos, {100, 100}, kWhite, kCard)));
+            Ref<Image>(Shape("imgMet_" + name, fit, pos, {96, 96}, kWhite, kCard)));
         corner->metNames.push_back(
-            Ref<Text>(Label("txtMet_" + name, fit, name, Type::kBody, kMuted, pos, {100, 100})));
+            Ref<Text>(Label("txtMet_" + name, fit, name, Type::kBody, kMuted, pos, {96, 96})));
     }
 
-    corner->txtQuiz = heading("txtParentsQuiz", 320);
+    // Each letter's tile: the letter, its right answers and its wrong ones.
+    corner->txtQuiz = heading("txtParentsQuiz", 370);
     for (int i = 0; i < count; ++i) {
         const std::string& name = corner->letters[static_cast<size_t>(i)].name;
-        const Vector2 pos = tilePos(i, 215, 132);
-        Shape("imgQuiz_" + name, fit, pos, {104, 124}, kWhite, kCard);
-        Label("txtQuizLetter_" + name, fit, name, Type::kSmall, kInk, pos + Vector2{0, 24},
-              {104, 60});
-        corner->quizCounts.push_back(Ref<Text>(
-            Label("txtQuiz_" + name, fit, "", Type::kTag, kInk, pos + Vector2{0, -28}, {108, 50})));
+        const Vector2 pos = tilePos(i, 265, 112, 154);
+        Shape("imgQuiz_" + name, fit, pos, {104, 146}, kWhite, kCard);
+        Label("txtQuizLetter_" + name, fit, name, Type::kSmall, kInk, pos + Vector2{0, 42},
+              {104, 56});
+        corner->quizRight.push_back(Ref<Text>(Label("txtQuizRight_" + name, fit, "", Type::kTag,
+                                                    kTealDark, pos + Vector2{0, -4}, {104, 44})));
+        corner->quizWrong.push_back(Ref<Text>(Label("txtQuizWrong_" + name, fit, "", Type::kTag,
+                                                    kRedDark, pos + Vector2{0, -44}, {104, 44})));
     }
 
     corner->txtTraced = heading("txtParentsTraced", -150);
     corner->txtTracedList = Ref<Text>(
-        Label("txtParentsTracedList", fit, "", Type::kSmall, kMuted, {0, -215}, {1000, 60}));
+        Label("txtParentsTracedList", fit, "", Type::kSmall, kMuted, {0, -200}, {1000, 60}));
 
-    corner->txtTime = heading("txtParentsTime", -300);
+    // A bar per day of the week, grown up from the days' baseline.
+    corner->txtTime = heading("txtParentsTime", -265);
+    constexpr float kBaseline = -405;
     for (int d = 0; d < LearningRecord::kDaysKept; ++d) {
         const float x = (d - (LearningRecord::kDaysKept - 1) / 2.f) * 130.f;
-        Shape("imgDayTrack", fit, {x, -410}, {64, PopupParents::kDayBarHeight}, kLilacDark, kBar);
-        Image* bar = Shape("imgDay_" + std::to_string(d), fit, {x, -470}, {64, 0}, kPurple, kBar);
-        bar->rectTransform()->pivot = {0.5f, 0};  // grows up from the day's baseline
+        Shape("imgDayTrack", fit, {x, kBaseline + PopupParents::kDayBarHeight / 2},
+              {64, PopupParents::kDayBarHeight}, kLilacDark, kBar);
+        Image* bar =
+            Shape("imgDay_" + std::to_string(d), fit, {x, kBaseline}, {64, 0}, kPurple, kBar);
+        bar->rectTransform()->pivot = {0.5f, 0};
         corner->dayBars.push_back(Ref<Image>(bar));
         corner->dayNames.push_back(Ref<Text>(Label("txtDay_" + std::to_string(d), fit, "",
-                                                   Type::kTag, kMuted, {x, -505}, {130, 50})));
+                                                   Type::kTag, kMuted, {x, -430}, {130, 44})));
     }
 
-    Label("txtParentsReminders", fit, "Reminders", Type::kText, kInk, {-180, -610}, {500, 100});
-    Button* reminders = FancyButton("btnParentsReminders", fit, {250, -610}, {240, 104}, kWhite,
+    Label("txtParentsReminders", fit, "Reminders", Type::kText, kInk, {-180, -525}, {500, 100});
+    Button* reminders = FancyButton("btnParentsReminders", fit, {250, -525}, {240, 104}, kWhite,
                                     kPill, "", Type::kButton);
     corner->imgReminders =
         Ref<Image>(reminders->gameObject()->Find("imgBody")->GetComponent<Image>());
@@ -254,17 +261,17 @@ PopupParents* BuildParents(GameObject* popupLayer, const ContentPack& pack,
     AddPressEffect(reminders);
     corner->btnReminders = Ref<Button>(reminders);
 
-    Button* download = FancyButton("btnParentsDownload", fit, {0, -730}, {860, 110}, kPurpleDark,
+    Button* download = FancyButton("btnParentsDownload", fit, {0, -645}, {860, 110}, kPurpleDark,
                                    kPill, "Download all letters now", Type::kBody);
     AddPressEffect(download);
     corner->btnDownload = Ref<Button>(download);
-    Shape("imgDownloadTrack", fit, {0, -835}, {860, 40}, kLilacDark, kBar);
-    Image* fill = Shape("imgDownloadBar", fit, {0, -835}, {860, 40}, kPurple, kBar);
+    Shape("imgDownloadTrack", fit, {0, -740}, {860, 40}, kLilacDark, kBar);
+    Image* fill = Shape("imgDownloadBar", fit, {0, -740}, {860, 40}, kPurple, kBar);
     fill->fillMethod = FillMethod::Horizontal;
     fill->fillAmount = 0;
     corner->imgDownloadBar = Ref<Image>(fill);
     corner->txtDownload =
-        Ref<Text>(Label("txtParentsDownload", fit, "", Type::kSmall, kInk, {0, -895}, {1040, 64}));
+        Ref<Text>(Label("txtParentsDownload", fit, "", Type::kSmall, kInk, {0, -800}, {1040, 64}));
     return corner;
 }
 
