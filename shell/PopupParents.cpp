@@ -178,6 +178,7 @@ void PopupParents::ShowDownload() {
     // Until a grown-up asks here, the pass the menu ran by itself shows no outcome.
     SetText(txtDownload, DownloadText(p, asked_));
     if (Button* b = btnDownload.get()) b->interactable = !p.running;
+    SetText(txtDownloadCaption, p.running ? "Downloading\xE2\x80\xA6" : "Download all letters now");
 }
 
 std::string PopupParents::DurationText(int seconds) {
@@ -193,7 +194,7 @@ std::string PopupParents::DownloadText(const ClipDownloadProgress& p, bool withO
         return fmt::format("Downloading\xE2\x80\xA6 {} of {} letters ready", p.ready, p.total);
     switch (withOutcome ? p.outcome : Outcome::None) {
         case Outcome::Offline:
-            return "No internet connection. Connect and try again.";
+            return "No internet. Connect and try again.";
         case Outcome::Failed:
             return fmt::format("{} could not be downloaded. Try again.",
                                Plural(p.failed, "letter", "letters"));

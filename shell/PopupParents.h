@@ -43,6 +43,7 @@ class PopupParents : public PopupBase {
     Ref<Image> imgReminders;
     Ref<Text> txtReminders;
     Ref<Button> btnDownload;
+    Ref<Text> txtDownloadCaption;
     Ref<Image> imgDownloadBar;
     Ref<Text> txtDownload;
 

@@ -265,6 +265,8 @@ PopupParents* BuildParents(GameObject* popupLayer, const ContentPack& pack,
                                    kPill, "Download all letters now", Type::kBody);
     AddPressEffect(download);
     corner->btnDownload = Ref<Button>(download);
+    corner->txtDownloadCaption =
+        Ref<Text>(download->gameObject()->Find("txtbtnParentsDownload")->GetComponent<Text>());
     Shape("imgDownloadTrack", fit, {0, -740}, {860, 40}, kLilacDark, kBar);
     Image* fill = Shape("imgDownloadBar", fit, {0, -740}, {860, 40}, kPurple, kBar);
     fill->fillMethod = FillMethod::Horizontal;
@@ -433,10 +435,12 @@ void ShellScenes::BuildMain(App& app) {
     popup->content = Ref<GameObject>(content);
     auto* ui = GameObject::Create("UIManager")->AddComponent<UIManager>();
     ui->arrPopups.push_back(Ref<PopupBase>(popup));
-    // No tracing progress is handed over yet: the corner shows no letter traced.
+    ServicesViews::AddToMain(app, popupLayer, ui);
+    // The corner lies over the no-network panel: its records are on the device, and its
+    // download says itself when it cannot reach the server. No tracing progress is handed over
+    // yet: the corner shows no letter traced.
     PopupParents* parentsCorner = BuildParents(popupLayer, pack, nullptr);
     ui->arrPopups.push_back(Ref<PopupBase>(parentsCorner));
-    ServicesViews::AddToMain(app, popupLayer, ui);
 
     GameObject* helpers = GameObject::Create("MainHelpers");
     helpers->AddComponent<LimitFps>();

@@ -33,8 +33,7 @@ TEST(ParentsCornerTest, DownloadLineSaysHowFarAndHowItEnded) {
         {progress(5, false, Outcome::None), true, "5 of 26 letters ready to play offline"},
         {progress(7, true, Outcome::None), true, "Downloading\xE2\x80\xA6 7 of 26 letters ready"},
         {progress(26, false, Outcome::Done), true, "Done: every letter plays offline."},
-        {progress(5, false, Outcome::Offline, 21), true,
-         "No internet connection. Connect and try again."},
+        {progress(5, false, Outcome::Offline, 21), true, "No internet. Connect and try again."},
         // The menu's own pass ended offline before anyone asked: no message yet.
         {progress(5, false, Outcome::Offline, 21), false, "5 of 26 letters ready to play offline"},
         {progress(25, false, Outcome::Failed, 1), true,
