@@ -1,6 +1,7 @@
 #include "app/lib/scenes/ShellScenes.h"
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,9 +19,11 @@
 #include "drawing/DrawingGame.h"
 #include "drawing/PaintCanvas.h"
 #include "drawing/TimeAds.h"
+#include "drawing/TracingProgress.h"
 #include "framework/Palette.h"
 #include "framework/UIManager.h"
 #include "lessons/AutoDownloadAllVideo.h"
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Settings.h"
 #include "platform/ui/Button.h"
@@ -177,6 +180,18 @@ void RainbowTitle(GameObject* parent, const std::string& word, Vector2 pos, floa
 // the letters traced, the week's play time, the reminders switch and the download of every
 // letter. Texts are ink or muted on cream and white, or white on the deep fills.
 constexpr int kParentsColumns = 9;
+
+// The drawing area's stored tracing progress, as the corner reads it: a letter counts once
+// both its capital and its small form are traced.
+class StoredTracing : public TracedLetters {
+  public:
+    bool IsTraced(const std::string& letter) const override {
+        Engine* engine = Engine::Current();
+        if (!engine || letter.size() != 1) return false;
+        return TracingProgress(engine->store())
+            .IsLetterTraced(static_cast<char>(std::toupper(static_cast<unsigned char>(letter[0]))));
+    }
+};
 
 PopupParents* BuildParents(GameObject* popupLayer, const ContentPack& pack,
                            std::shared_ptr<const TracedLetters> traced) {
@@ -437,9 +452,9 @@ void ShellScenes::BuildMain(App& app) {
     ui->arrPopups.push_back(Ref<PopupBase>(popup));
     ServicesViews::AddToMain(app, popupLayer, ui);
     // The corner lies over the no-network panel: its records are on the device, and its
-    // download says itself when it cannot reach the server. No tracing progress is handed over
-    // yet: the corner shows no letter traced.
-    PopupParents* parentsCorner = BuildParents(popupLayer, pack, nullptr);
+    // download says itself when it cannot reach the server.
+    PopupParents* parentsCorner =
+        BuildParents(popupLayer, pack, std::make_shared<const StoredTracing>());
     ui->arrPopups.push_back(Ref<PopupBase>(parentsCorner));
 
     GameObject* helpers = GameObject::Create("MainHelpers");
