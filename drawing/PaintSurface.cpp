@@ -8,15 +8,6 @@ uint8_t Byte(float v) {
     return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
 }
 
-// Distance from p to the segment a-b.
-float SegmentDistance(Vector2 p, Vector2 a, Vector2 b) {
-    const Vector2 ab = b - a, ap = p - a;
-    const float len2 = ab.x * ab.x + ab.y * ab.y;
-    float t = len2 > 0 ? (ap.x * ab.x + ap.y * ab.y) / len2 : 0.f;
-    t = std::clamp(t, 0.f, 1.f);
-    const Vector2 c = a + ab * t;
-    return std::hypot(p.x - c.x, p.y - c.y);
-}
 }  // namespace
 
 PaintSurface::PaintSurface() : texture_(std::make_shared<Texture>()) {}
@@ -56,7 +47,7 @@ void PaintSurface::Line(Vector2 a, Vector2 b, Color color, float radius) {
     const float cr = color.r * 255.f, cg = color.g * 255.f, cb = color.b * 255.f;
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) {
-            const float d = SegmentDistance({x + 0.5f, y + 0.5f}, a, b);
+            const float d = Vector2::SegmentDistance({x + 0.5f, y + 0.5f}, a, b);
             // A one-pixel soft rim keeps the brush edge smooth.
             const float cover = std::clamp(radius - d + 0.5f, 0.f, 1.f) * color.a;
             if (cover <= 0) continue;

@@ -4,17 +4,11 @@
 #include <cmath>
 #include <limits>
 
-namespace {
-float Distance(Vector2 a, Vector2 b) {
-    return std::hypot(a.x - b.x, a.y - b.y);
-}
-}  // namespace
-
 StrokeFollower::StrokeFollower(std::vector<Vector2> points, float tolerance)
     : points_(std::move(points)), tolerance_(tolerance) {
     at_.reserve(points_.size());
     for (size_t i = 0; i < points_.size(); ++i) {
-        if (i > 0) length_ += Distance(points_[i - 1], points_[i]);
+        if (i > 0) length_ += Vector2::Distance(points_[i - 1], points_[i]);
         at_.push_back(length_);
     }
 }
@@ -35,7 +29,7 @@ void StrokeFollower::Nearest(Vector2 p, float from, float to, float* along, floa
     *along = from;
     *away = std::numeric_limits<float>::infinity();
     if (points_.size() == 1) {
-        *away = Distance(p, points_[0]);
+        *away = Vector2::Distance(p, points_[0]);
         return;
     }
     for (size_t i = 1; i < points_.size(); ++i) {
@@ -53,7 +47,7 @@ void StrokeFollower::Nearest(Vector2 p, float from, float to, float* along, floa
         const float tMax = seg > 0 ? std::min(1.f, (to - s0) / seg) : 0;
         t = std::clamp(t, tMin, tMax);
         const Vector2 q = Vector2::Lerp(a, b, t);
-        const float d = Distance(p, q);
+        const float d = Vector2::Distance(p, q);
         if (d < *away) {
             *away = d;
             *along = s0 + t * seg;
@@ -64,12 +58,12 @@ void StrokeFollower::Nearest(Vector2 p, float from, float to, float* along, floa
 bool StrokeFollower::Down(Vector2 p) {
     if (state_ == State::Done) return false;
     // A finger lifted on the way may go on from where it was.
-    if (reached_ > 0 && Distance(p, PointAt(reached_)) <= tolerance_) {
+    if (reached_ > 0 && Vector2::Distance(p, PointAt(reached_)) <= tolerance_) {
         state_ = State::Following;
         last_ = p;
         return true;
     }
-    if (points_.empty() || Distance(p, points_.front()) > tolerance_) return false;
+    if (points_.empty() || Vector2::Distance(p, points_.front()) > tolerance_) return false;
     float along = 0, away = 0;
     Nearest(p, 0, std::min(length_, tolerance_), &along, &away);
     reached_ = along;
@@ -82,7 +76,7 @@ StrokeFollower::State StrokeFollower::Move(Vector2 p) {
     if (state_ != State::Following) return state_;
     // A quick finger (or a slow frame) jumps; the way between is followed in short steps, so
     // only leaving the line counts, not the speed.
-    const float jump = Distance(last_, p);
+    const float jump = Vector2::Distance(last_, p);
     const int steps = std::clamp(static_cast<int>(std::ceil(jump / (0.5f * tolerance_))), 1, 200);
     const Vector2 from = last_;
     for (int i = 1; i <= steps && state_ == State::Following; ++i)
@@ -101,14 +95,14 @@ void StrokeFollower::Step(Vector2 p) {
         return;
     }
     reached_ = std::max(reached_, along);
-    if (AtEnd() && Distance(p, points_.back()) <= tolerance_) state_ = State::Done;
+    if (AtEnd() && Vector2::Distance(p, points_.back()) <= tolerance_) state_ = State::Done;
 }
 
 StrokeFollower::State StrokeFollower::Up(Vector2 p) {
     if (state_ != State::Following) return state_;
     Move(p);
     if (state_ == State::Following) {
-        if (AtEnd() && Distance(p, points_.back()) <= tolerance_) {
+        if (AtEnd() && Vector2::Distance(p, points_.back()) <= tolerance_) {
             state_ = State::Done;
         } else {
             state_ = State::Idle;

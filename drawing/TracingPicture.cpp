@@ -6,24 +6,11 @@
 #include "framework/Palette.h"
 
 namespace {
-float SegmentDistance(Vector2 p, Vector2 a, Vector2 b) {
-    const Vector2 ab = b - a, ap = p - a;
-    const float len2 = ab.x * ab.x + ab.y * ab.y;
-    float t = len2 > 0 ? (ap.x * ab.x + ap.y * ab.y) / len2 : 0.f;
-    t = std::clamp(t, 0.f, 1.f);
-    const Vector2 c = a + ab * t;
-    return std::hypot(p.x - c.x, p.y - c.y);
-}
-
-float Length(Vector2 a, Vector2 b) {
-    return std::hypot(b.x - a.x, b.y - a.y);
-}
-
 // The point at `distance` along the stroke and the direction there.
 void Along(const std::vector<Vector2>& s, float distance, Vector2* at, Vector2* dir) {
     float walked = 0;
     for (size_t i = 1; i < s.size(); ++i) {
-        const float seg = Length(s[i - 1], s[i]);
+        const float seg = Vector2::Distance(s[i - 1], s[i]);
         if (seg <= 0) continue;
         if (walked + seg >= distance || i + 1 == s.size()) {
             const float t = std::clamp((distance - walked) / seg, 0.f, 1.f);
@@ -39,7 +26,7 @@ void Along(const std::vector<Vector2>& s, float distance, Vector2* at, Vector2* 
 
 float StrokeLength(const std::vector<Vector2>& s) {
     float n = 0;
-    for (size_t i = 1; i < s.size(); ++i) n += Length(s[i - 1], s[i]);
+    for (size_t i = 1; i < s.size(); ++i) n += Vector2::Distance(s[i - 1], s[i]);
     return n;
 }
 
@@ -64,7 +51,7 @@ void TracingPicture::Capsule(std::vector<uint8_t>& px, Vector2 a, Vector2 b, flo
     const int y1 = std::min(size_, static_cast<int>(std::ceil(std::max(a.y, b.y) + r + 1)));
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) {
-            const float d = SegmentDistance({x + 0.5f, y + 0.5f}, a, b);
+            const float d = Vector2::SegmentDistance({x + 0.5f, y + 0.5f}, a, b);
             // A one-pixel soft rim keeps the edge smooth.
             const float cover = std::clamp(r + 0.5f - d, 0.f, 1.f) * c.a;
             if (cover <= 0) continue;
@@ -83,7 +70,7 @@ void TracingPicture::Polyline(std::vector<uint8_t>& px, const Stroke& s, float u
     float walked = 0;
     Capsule(px, s[0], s[0], radius, c);
     for (size_t i = 1; i < s.size() && walked < upTo; ++i) {
-        const float seg = Length(s[i - 1], s[i]);
+        const float seg = Vector2::Distance(s[i - 1], s[i]);
         const float t = seg > 0 ? std::min(1.f, (upTo - walked) / seg) : 1.f;
         Capsule(px, s[i - 1], Vector2::Lerp(s[i - 1], s[i], t), radius, c);
         walked += seg;

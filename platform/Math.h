@@ -18,6 +18,14 @@ struct Vector2 {
     static constexpr Vector2 Lerp(Vector2 a, Vector2 b, float t) {
         return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
     }
+    static float Distance(Vector2 a, Vector2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
+    // Distance from p to the segment a-b.
+    static float SegmentDistance(Vector2 p, Vector2 a, Vector2 b) {
+        const Vector2 ab = b - a, ap = p - a;
+        const float len2 = ab.x * ab.x + ab.y * ab.y;
+        const float t = len2 > 0 ? std::clamp((ap.x * ab.x + ap.y * ab.y) / len2, 0.f, 1.f) : 0.f;
+        return Distance(p, a + ab * t);
+    }
 };
 
 struct Color {

@@ -60,9 +60,6 @@ void Walk(GameObject* go, Vector2 p, GameObject*& hit) {
     for (size_t i = 0; i < go->children().size(); ++i) Walk(go->Child(i), p, hit);
 }
 
-float Distance(Vector2 a, Vector2 b) {
-    return std::hypot(a.x - b.x, a.y - b.y);
-}
 }  // namespace
 
 void InputSystem::QueuePointerDown(Vector2 refPos, int id) {
@@ -157,7 +154,7 @@ void InputSystem::OnMove(Vector2 pos, int id) {
     Pointer& p = it->second;
     p.data.delta = pos - p.data.position;
     p.data.position = pos;
-    if (!p.dragging && p.drag && Distance(pos, p.data.pressPosition) > kDragThreshold) {
+    if (!p.dragging && p.drag && Vector2::Distance(pos, p.data.pressPosition) > kDragThreshold) {
         p.dragging = true;
         p.eligibleForClick = false;
         if (auto* h = As<IBeginDragHandler>(p.drag)) h->OnBeginDrag(p.data);

@@ -9,6 +9,7 @@
 #include "app/lib/App.h"
 #include "app/lib/scenes/AppManagersBuilder.h"
 #include "app/lib/scenes/ServicesViews.h"
+#include "app/lib/scenes/ShellLook.h"
 #include "app/lib/scenes/TracingBuilder.h"
 #include "app/lib/scenes/UiFactory.h"
 #include "content/ContentPack.h"
@@ -46,18 +47,7 @@
 
 namespace {
 using namespace Palette;
-
-// Pictures of the shell's own look (white shapes, tinted by the image colour).
-constexpr const char* kPill = "ui/shell/pill.png";
-constexpr const char* kBar = "ui/shell/bar.png";
-constexpr const char* kCard = "ui/shell/card.png";
-constexpr const char* kPanel = "ui/shell/panel.png";
-constexpr const char* kCircle = "ui/shell/circle.png";
-constexpr const char* kShadow = "ui/shell/shadow.png";
-constexpr const char* kShadowRound = "ui/shell/shadow_round.png";
-constexpr const char* kGradient = "ui/shell/gradient.png";
-constexpr const char* kLock = "ui/shell/lock.png";
-constexpr const char* kStar = "ui/shell/star.png";
+using namespace ShellLook;
 
 GameObject* SceneCanvas() {
     GameObject* canvas = UiFactory::Layer("Canvas", nullptr);
@@ -85,34 +75,6 @@ void Backdrop(GameObject* parent, Color tint) {
                                         Alpha(kWhite, b.alpha), UiFactory::SpriteAt(kCircle));
         img->raycastTarget = false;
     }
-}
-
-// A soft shadow under a rounded (or round) shape of `size` at `pos`.
-void Shadow(GameObject* parent, Vector2 pos, Vector2 size, bool round = false) {
-    Image* img = UiFactory::Picture("imgShadow", parent, pos + Vector2{0, -14}, size * 1.2f,
-                                    Alpha(kWhite, 0.9f),
-                                    UiFactory::SpriteAt(round ? kShadowRound : kShadow));
-    img->raycastTarget = false;
-}
-
-Image* Shape(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size, Color color,
-             const char* sprite) {
-    Image* img = UiFactory::Picture(name, parent, pos, size, color, UiFactory::SpriteAt(sprite));
-    img->raycastTarget = false;
-    return img;
-}
-
-// A button whose object is a clear hit area holding its shadow, coloured body and caption,
-// so a press effect scales them all together.
-Button* FancyButton(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size,
-                    Color color, const char* sprite, const std::string& caption = "",
-                    float fontSize = Type::kHeading, Color captionColor = kWhite) {
-    Image* hit = UiFactory::Picture(name, parent, pos, size, kClear);
-    GameObject* go = hit->gameObject();
-    Shadow(go, {0, 0}, size, std::string(sprite) == kCircle);
-    Shape("imgBody", go, {0, 0}, size, color, sprite);
-    if (!caption.empty()) UiFactory::Label("txt" + name, go, caption, fontSize, captionColor);
-    return go->AddComponent<Button>();
 }
 
 Text* Label(const std::string& name, GameObject* parent, const std::string& text, float size,

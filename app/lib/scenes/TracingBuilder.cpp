@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/lib/scenes/ShellLook.h"
 #include "app/lib/scenes/UiFactory.h"
 #include "drawing/DrawingGame.h"
 #include "drawing/TracingBoard.h"
@@ -18,41 +19,15 @@
 
 namespace {
 using namespace Palette;
+using namespace ShellLook;
 
-constexpr const char* kPill = "ui/shell/pill.png";
-constexpr const char* kCard = "ui/shell/card.png";
-constexpr const char* kPanel = "ui/shell/panel.png";
-constexpr const char* kCircle = "ui/shell/circle.png";
-constexpr const char* kShadow = "ui/shell/shadow.png";
-constexpr const char* kShadowRound = "ui/shell/shadow_round.png";
-constexpr const char* kGradient = "ui/shell/gradient.png";
-constexpr const char* kStar = "ui/shell/star.png";
-
-Image* Shape(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size, Color color,
-             const char* sprite) {
-    Image* img = UiFactory::Picture(name, parent, pos, size, color, UiFactory::SpriteAt(sprite));
-    img->raycastTarget = false;
-    return img;
-}
-
-void Shadow(GameObject* parent, Vector2 pos, Vector2 size, bool round = false) {
-    Shape("imgShadow", parent, pos + Vector2{0, -14}, size * 1.2f, Alpha(kWhite, 0.9f),
-          round ? kShadowRound : kShadow);
-}
-
-// A clear hit area holding a shadow, a coloured body and a caption, pressed as one.
+// A shell button whose press effect does not pulse.
 Button* Fancy(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size, Color color,
               const char* sprite, const std::string& caption, float fontSize,
               Image** body = nullptr, Text** text = nullptr, Color captionColor = kWhite) {
-    Image* hit = UiFactory::Picture(name, parent, pos, size, kClear);
-    GameObject* go = hit->gameObject();
-    Shadow(go, {0, 0}, size, std::string(sprite) == kCircle);
-    Image* b = Shape("imgBody", go, {0, 0}, size, color, sprite);
-    Text* t = UiFactory::Label("txt" + name, go, caption, fontSize, captionColor);
-    if (body) *body = b;
-    if (text) *text = t;
-    Button* button = go->AddComponent<Button>();
-    go->AddComponent<ButtonEffect>()->isScale = false;
+    Button* button = FancyButton(name, parent, pos, size, color, sprite, caption, fontSize,
+                                 captionColor, body, text);
+    button->gameObject()->AddComponent<ButtonEffect>()->isScale = false;
     return button;
 }
 
