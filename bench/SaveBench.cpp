@@ -1,7 +1,8 @@
-// Saving the user record as the app does it (the record into the store, the store's file
-// written beside the old one, synced and renamed over it, the folder synced) against SQLite
-// committing one row of the same size in WAL mode with full sync (its fastest mode that keeps
-// every commit once it returns), in the same folder, turn about.
+// Saving the user record as the app does it (the record into the store, the store's text into
+// its change log in one synced write, and every so often the log's text into the store's file
+// through its spare) against SQLite committing one row of the same size in WAL mode with full
+// sync (its fastest mode that keeps every commit once it returns), in the same folder, turn
+// about. Enough saves that the log fills a few times, so its rewrites of the file are counted.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -29,6 +30,12 @@ using WallClock = std::chrono::steady_clock;
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
+}
+
+double Mean(const std::vector<double>& v) {
+    double sum = 0;
+    for (double x : v) sum += x;
+    return v.empty() ? 0 : sum / static_cast<double>(v.size());
 }
 
 void BM_SaveUserRecord_vsSqlite(benchmark::State& state) {
@@ -105,16 +112,19 @@ void BM_SaveUserRecord_vsSqlite(benchmark::State& state) {
         }
         sqlite3_finalize(insert);
         sqlite3_close(db);
-        const auto bytes = Files::ReadAllBytes(app.engine().files().PathOf("prefs.json"));
         state.counters["ours_ms"] = Median(ours);
         state.counters["sqlite_ms"] = Median(reference);
         state.counters["ratio"] = Median(ours) / std::max(1e-9, Median(reference));
-        state.counters["store_bytes"] = bytes ? static_cast<double>(bytes->size()) : 0;
+        state.counters["ours_mean_ms"] = Mean(ours);
+        state.counters["sqlite_mean_ms"] = Mean(reference);
         state.counters["record_bytes"] = static_cast<double>(stored.size());
         app.Quit();
     }
+    // Closed, the store has written its log's text into the file.
+    const auto bytes = Files::ReadAllBytes((dir / "data" / "prefs.json").string());
+    state.counters["store_bytes"] = bytes ? static_cast<double>(bytes->size()) : 0;
 #endif
 }
-BENCHMARK(BM_SaveUserRecord_vsSqlite)->Iterations(60)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveUserRecord_vsSqlite)->Iterations(200)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -98,31 +99,76 @@ bool WriteThroughSpare(const std::string& path, const std::string& text, std::st
 
 }  // namespace
 
-KeyValueStore::KeyValueStore(std::string path) : path_(std::move(path)) {
+KeyValueStore::KeyValueStore(std::string path) : path_(std::move(path)), log_(path_ + ".log") {
     Load();
+}
+
+KeyValueStore::~KeyValueStore() {
+    // A clean close leaves the file whole for readers that know nothing of the log. A file
+    // replaced by someone else meanwhile is theirs: the log's run is not over it any more.
+    if (!log_.HoldsRecords() || !file_ || IdOf(path_) != file_) return;
+    std::string error;
+    if (!WriteFile(stored_, &error)) {
+        Log::Warning("KeyValueStore: cannot write the log into the file: " + error);
+        return;
+    }
+    log_.Restart(stored_);
+    if (!log_.Mark(&error)) Log::Warning("KeyValueStore: cannot mark the log: " + error);
+}
+
+std::optional<KeyValueStore::FileId> KeyValueStore::IdOf(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+    return FileId{st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
 }
 
 void KeyValueStore::Load() {
     values_ = Json::object();
     dirty_ = false;
+    stored_.clear();
+    file_.reset();
     // A flush killed before its rename leaves its temporary file beside the store; nothing is
     // being written while the store loads, so this process's own go too.
     Files::RemoveLeftovers(path_, /*includeOwn=*/true);
-    if (!Files::Exists(path_)) return;
-    auto bytes = Files::ReadAllBytes(path_);
+    std::optional<std::string> bytes;
+    if (Files::Exists(path_)) {
+        bytes = Files::ReadAllBytes(path_);
+        if (!bytes) Log::Error("KeyValueStore: cannot read " + path_ + ": " + std::strerror(errno));
+    }
+    // Without a file the log is not read over anything: a run is always over a file.
+    std::optional<std::string> logged = log_.Replay(bytes.value_or(""));
     if (!bytes) {
-        Log::Error("KeyValueStore: cannot read " + path_ + ": " + std::strerror(errno));
+        log_.Restart("");
         return;
     }
+    file_ = IdOf(path_);
     std::string why;
-    std::optional<Json> parsed = JsonReader::Parse<Json>(*bytes, &why);
+    std::optional<Json> parsed;
+    if (logged) {
+        parsed = JsonReader::Parse<Json>(*logged, &why);
+        if (parsed && parsed->is_object()) {
+            stored_ = std::move(*logged);
+        } else {
+            Log::Error("KeyValueStore: unreadable record in " + log_.Path() + ", reading " + path_ +
+                       " alone");
+            log_.Restart(*bytes);
+            parsed.reset();
+        }
+    }
     if (!parsed) {
-        SetAside(why);
-        return;
+        parsed = JsonReader::Parse<Json>(*bytes, &why);
+        if (!parsed) {
+            SetAside(why);
+            file_.reset();
+            return;
+        }
+        stored_ = std::move(*bytes);
     }
     Json& doc = *parsed;
     if (!doc.is_object()) {
         SetAside(std::string("top level is ") + doc.type_name() + ", not an object");
+        stored_.clear();
+        file_.reset();
         return;
     }
     for (auto it = doc.begin(); it != doc.end(); ++it) {
@@ -204,6 +250,55 @@ void KeyValueStore::DeleteAll() {
     dirty_ = true;
 }
 
+bool KeyValueStore::WriteFile(const std::string& text, std::string* error) {
+    error->clear();
+    bool written = !spareUnsupported_ && WriteThroughSpare(path_, text, error, &spareUnsupported_);
+    // A file system without the exchange, a spare that is not a plain file, a full disk: a new
+    // file renamed over the store, whose error (if it fails too) is the one reported.
+    if (!written) {
+        error->clear();
+        written = Files::WriteAllBytes(path_, text, error);
+    }
+    file_ = written ? IdOf(path_) : std::nullopt;
+    return written;
+}
+
+bool KeyValueStore::WriteFileOverLog(const std::string& text, std::string* error) {
+    if (log_.HoldsRecords()) {
+        if (!WriteFile(stored_, error)) return false;
+        log_.Restart(stored_);
+    }
+    if (log_.Exists() && !log_.Mark(error) && !log_.Remove(error)) return false;
+    if (!WriteFile(text, error)) return false;
+    log_.Restart(text);
+    return true;
+}
+
+bool KeyValueStore::Store(const std::string& text, std::string* error) {
+    // The log continues only over the file this store last read or wrote.
+    if (file_ && IdOf(path_) == file_) {
+        StoreLog::Result r = log_.Append(text, error);
+        if (r == StoreLog::Result::Full && log_.HoldsRecords()) {
+            // The log's last text goes into the file, and the next run starts over it.
+            if (!WriteFile(stored_, error)) return false;
+            log_.Restart(stored_);
+            r = log_.Append(text, error);
+        }
+        if (r == StoreLog::Result::Written) return true;
+        if (r == StoreLog::Result::Failed) {
+            // Said once a store: the file is written instead, two syncs a flush where one would
+            // do. When that fails too, its error is the one reported.
+            const std::string logError = *error;
+            if (!WriteFileOverLog(text, error)) return false;
+            if (!logFailed_)
+                Log::Warning("KeyValueStore: " + logError + "; writing " + path_ + " instead");
+            logFailed_ = true;
+            return true;
+        }
+    }
+    return WriteFileOverLog(text, error);
+}
+
 bool KeyValueStore::Flush() {
     if (!dirty_) {
         failedFlushes_ = 0;
@@ -212,14 +307,7 @@ bool KeyValueStore::Flush() {
     // Invalid UTF-8 in a string would make dump() throw; it is written replaced instead.
     std::string text = values_.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
     std::string error;
-    bool written = !spareUnsupported_ && WriteThroughSpare(path_, text, &error, &spareUnsupported_);
-    // A file system without the exchange, a spare that is not a plain file, a full disk: a new
-    // file renamed over the store, whose error (if it fails too) is the one reported.
-    if (!written) {
-        error.clear();
-        written = Files::WriteAllBytes(path_, text, &error);
-    }
-    if (!written) {
+    if (!Store(text, &error)) {
         // Retried every second while it lasts: one error line, not one a second.
         if (failedFlushes_++ == 0) Log::Error("KeyValueStore: flush failed: " + error);
         return false;
@@ -228,6 +316,7 @@ bool KeyValueStore::Flush() {
         Log::Warning("KeyValueStore: flushed " + path_ + " after " +
                      std::to_string(failedFlushes_) + " failed attempts");
     failedFlushes_ = 0;
+    stored_ = std::move(text);
     dirty_ = false;
     return true;
 }

@@ -1,5 +1,6 @@
-// The store killed at random moments while it saves the user record: after every kill the
-// record on disk is whole and is the last save that had returned or the one in flight, the
+// The store killed while it saves the user record, at random moments and (under strace) on
+// entering each system call that changes the disk, the n-th time it is made: after every kill
+// the record on disk is whole and is the last save that had returned or the one in flight, the
 // other keys of the store are intact, and nothing is set aside or reset.
 #include <gtest/gtest.h>
 
@@ -30,13 +31,14 @@ long EnvNumber(const char* name, long fallback) {
     return v && *v ? std::strtol(v, nullptr, 10) : fallback;
 }
 
-// Names in the folder that are neither the store nor its spare (which the store swaps with at
-// every flush): what a killed write left.
+// Names in the folder that are neither the store, its spare (which the store swaps with when it
+// writes the file) nor its log: what a killed write left.
 std::vector<std::string> Leftovers(const std::string& dir) {
     std::vector<std::string> out;
     for (const auto& e : fs::directory_iterator(dir)) {
         const std::string name = e.path().filename().string();
-        if (name != "prefs.json" && name != "prefs.json.spare") out.push_back(name);
+        if (name != "prefs.json" && name != "prefs.json.spare" && name != "prefs.json.log")
+            out.push_back(name);
     }
     return out;
 }
@@ -47,12 +49,21 @@ struct Stored {
 };
 
 // Loads the store as the app does and reads the user record; a failure says what is wrong.
+// It loads a copy of the folder, as closing the store writes its log into the file: the next
+// child starts on the folder exactly as the kill left it.
 testing::AssertionResult LoadStore(const std::string& dir, Stored* out) {
+    const std::string copy = dir + "-check";
+    fs::remove_all(copy);
+    fs::copy(dir, copy);
+    struct Remove {
+        std::string path;
+        ~Remove() { fs::remove_all(path); }
+    } removeCopy{copy};
     const size_t mark = Log::MemorySize();
-    KeyValueStore store(dir + "/prefs.json");
+    KeyValueStore store(copy + "/prefs.json");
     for (const auto& line : Log::MemorySince(mark))
         if (line.level == LogLevel::Error) return testing::AssertionFailure() << line.text;
-    if (Files::Exists(dir + "/prefs.json.corrupt-1"))
+    if (Files::Exists(copy + "/prefs.json.corrupt-1"))
         return testing::AssertionFailure() << "prefs.json was set aside";
     if (store.GetInt("first_app") != 1 || store.GetInt("rate") != 7)
         return testing::AssertionFailure() << "the other keys of the store are gone";
@@ -170,4 +181,90 @@ TEST(StoreKillTest, EveryKillLeavesTheLastOrTheInFlightSaveWhole) {
     RecordProperty("saves", static_cast<int>(saves));
     // The kills must land among saves, not only before them.
     EXPECT_GT(saves, runs);
+}
+
+namespace {
+
+// The last number the child acknowledged in `acks` (lines), or `last` when none.
+int LastAck(const std::string& acks, int last) {
+    for (size_t end = acks.find('\n'), from = 0; end != std::string::npos;
+         from = end + 1, end = acks.find('\n', from))
+        last = std::stoi(acks.substr(from, end - from));
+    return last;
+}
+
+}  // namespace
+
+// Every step of a save killed in turn: the child runs under strace, which kills it on entering
+// the n-th call of one system call, for each call by which a save changes the disk (the log's
+// synced writes; the spare's write, size and data sync; the exchange; the syncs of the log and
+// the folder; the acknowledgement written after a save returned), with n going far enough for
+// the log to fill and be written into the file. Each call starts on a fresh folder, so the
+// first kills land in making the file and the log.
+TEST(StoreKillTest, AKillOnEnteringEachStepLeavesTheLastOrTheInFlightSaveWhole) {
+    if (std::string(GLYPHIE_STRACE).empty()) GTEST_SKIP() << "strace is not installed";
+    Log::SetStderr(false);
+    struct Step {
+        const char* call;
+        int upTo;  // kills at its 1st, 2nd, ... up to this many calls
+    };
+    // A log of 64 pages takes 64 saves; the first save of a fresh folder writes the file.
+    const Step steps[] = {{"pwritev2", 70}, {"pwrite64", 4}, {"ftruncate", 3}, {"fdatasync", 3},
+                          {"renameat2", 3}, {"fsync", 5},    {"write", 4}};
+    const std::string errFile =
+        fs::temp_directory_path() / ("glyphie-store-child-" + std::to_string(::getpid()) + ".err");
+    long kills = 0, saves = 0, inFlight = 0;
+    for (const Step& step : steps) {
+        TempDir dir;
+        {
+            KeyValueStore seedStore(dir / "prefs.json");
+            seedStore.SetInt("first_app", 1);
+            seedStore.SetInt("rate", 7);
+            ASSERT_TRUE(seedStore.Flush());
+        }
+        int last = -1;
+        for (int n = 1; n <= step.upTo; ++n) {
+            SCOPED_TRACE(std::string("killed on entering call ") + std::to_string(n) + " of " +
+                         step.call);
+            ChildProcess child;
+            const std::string inject =
+                std::string("inject=") + step.call + ":signal=SIGKILL:when=" + std::to_string(n);
+            ASSERT_TRUE(child.Start(
+                {GLYPHIE_STRACE, "-f", "-qq", "-o", "/dev/null", "-e",
+                 "trace=" + std::string(step.call), "-e", inject, GLYPHIE_STORE_CHILD, dir.Path()},
+                errFile));
+            std::string acks;
+            const auto deadline = std::chrono::steady_clock::now() + 60s;
+            while (child.ReadSome(acks, 100ms))
+                ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the child was not killed";
+            const int status = child.Wait(30s);
+            // strace ends as its child did.
+            if (!(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGKILL) &&
+                !(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)) {
+                const auto err = Files::ReadAllBytes(errFile);
+                FAIL() << "the child ended by itself (status " << status
+                       << "): " << err.value_or("");
+            }
+            ++kills;
+            const int acked = LastAck(acks, last);
+            saves += acked - std::max(last, 0);
+            Stored stored;
+            ASSERT_TRUE(LoadStore(dir.Path(), &stored));
+            if (!stored.present) {
+                ASSERT_EQ(acked, -1) << "the record is gone after save " << acked;
+                continue;
+            }
+            const int medal = stored.record.medal;
+            ASSERT_TRUE(medal == acked || medal == acked + 1)
+                << "the store holds save " << medal << ", the last save that returned was "
+                << acked;
+            if (medal == acked + 1) ++inFlight;
+            last = medal;
+        }
+    }
+    std::remove(errFile.c_str());
+    std::printf(
+        "kill test under strace: %ld kills, %ld saves, %ld with the save in flight on disk\n",
+        kills, saves, inFlight);
+    EXPECT_GT(saves, kills);
 }

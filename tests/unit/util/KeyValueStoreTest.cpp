@@ -3,12 +3,15 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <nlohmann/json.hpp>
 
 #include "platform/Files.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
+#include "platform/StoreLog.h"
 #include "unit/util/FileSizeLimit.h"
 #include "unit/util/TempDir.h"
 
@@ -111,37 +114,147 @@ TEST_F(KeyValueStoreTest, FlushWritesOnlyAfterARealChange) {
     EXPECT_EQ(Json::parse(FileText()), Json::parse(R"({"a":2,"b":"x"})"));
 }
 
-// Each flush swaps the new text in for the old through the spare file, which then holds the
-// previous text; whatever a killed flush left in the spare (here longer than the new text) never
-// reaches the store.
-TEST_F(KeyValueStoreTest, FlushSwapsTheStoreWithItsSpare) {
+// The file is written through its spare, swapped in by one exchange, so the spare then holds the
+// previous text; whatever a killed write left in the spare (here longer than the new text) never
+// reaches the store. Flushes after the first go into the log, whose text closing the store writes
+// into the file.
+TEST_F(KeyValueStoreTest, TheFileIsSwappedWithItsSpare) {
     const std::string spare = PrefsPath() + ".spare";
-    KeyValueStore store(PrefsPath());
-    store.SetInt("medal", 1);
-    ASSERT_TRUE(store.Flush());
+    auto store = std::make_unique<KeyValueStore>(PrefsPath());
+    store->SetInt("medal", 1);
+    ASSERT_TRUE(store->Flush());
     EXPECT_EQ(tmp.Entries(), std::vector<std::string>{"prefs.json"});
     const std::string first = FileText();
 
-    store.SetInt("medal", 2);
-    ASSERT_TRUE(store.Flush());
+    store->SetInt("medal", 2);
+    ASSERT_TRUE(store->Flush());
+    EXPECT_EQ(FileText(), first);
+    store.reset();
     EXPECT_EQ(Json::parse(FileText()), Json::parse(R"({"medal":2})"));
     EXPECT_EQ(Files::ReadAllBytes(spare), first);
 
     ASSERT_TRUE(Files::WriteAllBytes(spare, std::string(5000, '{')));
-    store.SetString("name", "Ada");
-    ASSERT_TRUE(store.Flush());
+    store = std::make_unique<KeyValueStore>(PrefsPath());
+    store->SetString("name", "Ada");
+    ASSERT_TRUE(store->Flush());
+    store.reset();
     EXPECT_EQ(Json::parse(FileText()), Json::parse(R"({"medal":2,"name":"Ada"})"));
     KeyValueStore again(PrefsPath());
     EXPECT_EQ(again.GetInt("medal"), 2);
     EXPECT_EQ(again.GetString("name"), "Ada");
     EXPECT_FALSE(Files::Exists(PrefsPath() + ".corrupt-1"));
 
-    // A spare that cannot be written (here a folder in its place): the flush writes a new file.
+    // A spare that cannot be written (here a folder in its place): a new file is written.
     std::filesystem::remove(spare);
     std::filesystem::create_directory(spare);
-    store.SetInt("medal", 3);
+    store = std::make_unique<KeyValueStore>(PrefsPath());
+    store->SetInt("medal", 3);
+    ASSERT_TRUE(store->Flush());
+    store.reset();
+    EXPECT_EQ(Json::parse(FileText())["medal"], 3);
+}
+
+// What a crash leaves is the folder as it is: copied, it loads as the store stood.
+class KeyValueStoreCrashTest : public KeyValueStoreTest {
+  protected:
+    void Crash() {
+        std::filesystem::remove_all(crashed.Path());
+        std::filesystem::create_directory(crashed.Path());
+        for (const auto& e : std::filesystem::directory_iterator(tmp.Path()))
+            if (e.is_regular_file())
+                std::filesystem::copy(e.path(), crashed / e.path().filename().string());
+    }
+    std::unique_ptr<KeyValueStore> LoadCrashed() {
+        Crash();
+        return std::make_unique<KeyValueStore>(crashed / "prefs.json");
+    }
+    TempDir crashed;
+};
+
+// Every flush that returned survives a crash, while the log fills and its text is written into
+// the file again and again; the file is rewritten only when the log is full.
+TEST_F(KeyValueStoreCrashTest, EveryFlushSurvivesACrashAsTheLogFillsAndIsWrittenOut) {
+    KeyValueStore store(PrefsPath());
+    store.SetInt("first_app", 1);
+    int rewrites = 0;
+    std::string fileBefore;
+    for (int i = 1; i <= 150; ++i) {
+        SCOPED_TRACE("flush " + std::to_string(i));
+        store.SetInt("medal", i);
+        ASSERT_TRUE(store.Flush());
+        auto after = LoadCrashed();
+        ASSERT_EQ(after->GetInt("medal"), i);
+        ASSERT_EQ(after->GetInt("first_app"), 1);
+        if (FileText() != fileBefore) ++rewrites;
+        fileBefore = FileText();
+    }
+    EXPECT_GE(rewrites, 3);  // the first flush, then each time the log was full
+    EXPECT_LE(rewrites, 150 / 20);
+    EXPECT_EQ(tmp.Entries(),
+              (std::vector<std::string>{"prefs.json", "prefs.json.log", "prefs.json.spare"}));
+}
+
+// The file written after a crash by something that knows no log (an older version of the app):
+// its file stands, the log's run is not over it.
+TEST_F(KeyValueStoreCrashTest, AFileWrittenByAnotherAfterACrashIsNotOverlaid) {
+    KeyValueStore store(PrefsPath());
+    store.SetInt("medal", 1);
     ASSERT_TRUE(store.Flush());
-    EXPECT_EQ(KeyValueStore(PrefsPath()).GetInt("medal"), 3);
+    store.SetInt("medal", 2);
+    ASSERT_TRUE(store.Flush());
+    EXPECT_EQ(LoadCrashed()->GetInt("medal"), 2);
+    Crash();
+    ASSERT_TRUE(Files::WriteAllBytes(crashed / "prefs.json", R"({"medal":7})"));
+    EXPECT_EQ(KeyValueStore(crashed / "prefs.json").GetInt("medal"), 7);
+}
+
+// A full log whose text cannot be written into the file (the disk full): the flush fails and
+// says so, the last flush that returned is what a crash leaves, and a later flush succeeds.
+TEST_F(KeyValueStoreCrashTest, AFullLogThatCannotBeWrittenOutFailsTheFlush) {
+    KeyValueStore store(PrefsPath());
+    store.SetString("big", std::string(5000, 'b'));  // two pages a record
+    ASSERT_TRUE(store.Flush());                      // the file
+    const int fit = static_cast<int>(StoreLog::kDefaultSize / (2 * StoreLog::kPage));
+    for (int i = 1; i <= fit; ++i) {
+        store.SetInt("medal", i);
+        ASSERT_TRUE(store.Flush());
+    }
+    const std::string file = FileText();
+    store.SetInt("medal", fit + 1);
+    const size_t mark = Log::MemorySize();
+    {
+        FileSizeLimit full(4096);
+        EXPECT_FALSE(store.Flush());
+    }
+    EXPECT_TRUE(Log::Contains("KeyValueStore: flush failed", mark));
+    EXPECT_TRUE(Log::Contains(std::strerror(EFBIG), mark));
+    EXPECT_TRUE(store.Dirty());
+    EXPECT_EQ(FileText(), file);
+    EXPECT_EQ(LoadCrashed()->GetInt("medal"), fit);
+
+    ASSERT_TRUE(store.Flush());
+    EXPECT_EQ(LoadCrashed()->GetInt("medal"), fit + 1);
+    EXPECT_NE(FileText(), file);
+}
+
+// A log that cannot be made (here files are capped below its size): flushes write the file
+// instead, said once.
+TEST_F(KeyValueStoreCrashTest, WithoutALogFlushesWriteTheFile) {
+    FileSizeLimit cap(StoreLog::kDefaultSize / 2);
+    KeyValueStore store(PrefsPath());
+    const size_t mark = Log::MemorySize();
+    for (int i = 1; i <= 3; ++i) {
+        store.SetInt("medal", i);
+        ASSERT_TRUE(store.Flush());
+        EXPECT_EQ(Json::parse(FileText())["medal"], i);
+        EXPECT_EQ(LoadCrashed()->GetInt("medal"), i);
+    }
+    std::vector<std::string> lines;
+    for (const auto& line : Log::MemorySince(mark)) lines.push_back(line.text);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("prefs.json.log"), std::string::npos);
+    EXPECT_NE(lines[0].find("writing " + PrefsPath() + " instead"), std::string::npos);
+    EXPECT_EQ(tmp.Entries(), (std::vector<std::string>{"prefs.json", "prefs.json.spare"}));
 }
 
 // Fails a flush at two stages. Permissions do not stop root, so the read-only-folder case only
