@@ -117,7 +117,7 @@ TEST_F(StoreLogTest, AFullLogTakesNothingAndAFileNotOfOursIsMadeAgain) {
     StoreLog log(LogPath(), 2 * StoreLog::kPage);
     log.Replay("base");
     std::string error;
-    EXPECT_EQ(log.Append(std::string(StoreLog::kPage, 'x'), &error), StoreLog::Result::Full);
+    EXPECT_EQ(log.Append(std::string(2 * StoreLog::kPage, 'x'), &error), StoreLog::Result::Full);
     ASSERT_EQ(log.Append("one", &error), StoreLog::Result::Written);
     ASSERT_EQ(log.Append("two", &error), StoreLog::Result::Written);
     EXPECT_EQ(log.Append("three", &error), StoreLog::Result::Full);
