@@ -254,11 +254,14 @@ TEST(StoreKillTest, AKillOnEnteringEachStepLeavesTheLastOrTheInFlightSaveWhole) 
                 ASSERT_EQ(acked, -1) << "the record is gone after save " << acked;
                 continue;
             }
+            // Save 0, the fresh record, is made at start-up without an acknowledgement: killed
+            // before the first one, the child may have got as far as save 1.
             const int medal = stored.record.medal;
-            ASSERT_TRUE(medal == acked || medal == acked + 1)
+            const int returned = std::max(acked, 0);
+            ASSERT_TRUE(medal == returned || medal == returned + 1)
                 << "the store holds save " << medal << ", the last save that returned was "
                 << acked;
-            if (medal == acked + 1) ++inFlight;
+            if (medal == returned + 1) ++inFlight;
             last = medal;
         }
     }
