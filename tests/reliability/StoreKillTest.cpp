@@ -160,10 +160,12 @@ TEST(StoreKillTest, EveryKillLeavesTheLastOrTheInFlightSaveWhole) {
             ++killedBeforeSaving;
             continue;
         }
+        // Save 0, the fresh record, is made at start-up without an acknowledgement.
         const int medal = stored.record.medal;
-        ASSERT_TRUE(medal == acked || medal == acked + 1)
+        const int returned = std::max(acked, 0);
+        ASSERT_TRUE(medal == returned || medal == returned + 1)
             << "the store holds save " << medal << ", the last save that returned was " << acked;
-        if (medal == acked + 1) ++inFlight;
+        if (medal == returned + 1) ++inFlight;
         if (acked == last) ++killedBeforeSaving;
         // What the kill left beside the store is cleared by the next load.
         EXPECT_EQ(Leftovers(dir.Path()), std::vector<std::string>{});
