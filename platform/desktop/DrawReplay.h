@@ -24,9 +24,15 @@ inline SDL_RendererFlip Flip(const DrawCommand& d) {
                                          (d.flipY ? SDL_FLIP_VERTICAL : 0));
 }
 
+// A texture without an alpha channel (an opaque picture) drawn at full opacity is copied
+// rather than blended: the same pixels, at well under half the software renderer's cost.
 inline void Tint(SDL_Texture* tex, SDL_Color c) {
     SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(tex, c.a);
+    Uint32 format = 0;
+    if (SDL_QueryTexture(tex, &format, nullptr, nullptr, nullptr) == 0 &&
+        !SDL_ISPIXELFORMAT_ALPHA(format))
+        SDL_SetTextureBlendMode(tex, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 }
 
 inline void Clip(SDL_Renderer* renderer, const DrawCommand& d) {

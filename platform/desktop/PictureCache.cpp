@@ -22,6 +22,26 @@ SDL_Surface* Half(SDL_Surface* s) {
     SDL_FreeSurface(s);
     return out;
 }
+
+bool EveryPixelOpaque(const SDL_Surface* s) {
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] & 0xFF000000u) != 0xFF000000u) return false;
+    }
+    return true;
+}
+
+// An ARGB8888 picture with no pixel to see through, in a format without alpha: DrawReplay then
+// copies it where it is drawn fully opaque instead of blending it.
+SDL_Surface* WithoutAlphaIfOpaque(SDL_Surface* s) {
+    if (!EveryPixelOpaque(s)) return s;
+    SDL_Surface* out = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGB888, 0);
+    if (!out) return s;
+    SDL_FreeSurface(s);
+    return out;
+}
 }  // namespace
 
 PictureCache::PictureCache(SDL_Renderer* renderer, std::string contentDir)
@@ -65,6 +85,7 @@ SDL_Texture* PictureCache::Get(const std::string& path, float drawW, float drawH
         e.height = s->h;
         e.halvings = Halvings(s->w, s->h, drawW, drawH);
         for (int i = 0; i < e.halvings; ++i) s = Half(s);
+        s = WithoutAlphaIfOpaque(s);
         tex = SDL_CreateTextureFromSurface(renderer_, s);
         SDL_FreeSurface(s);
     }
