@@ -34,6 +34,12 @@ std::vector<CodePoint> Decode(const std::string& s) {
     }
     return out;
 }
+
+// Labels are drawn large (tens of pixels), where a hinted glyph looks the same as the outline
+// itself; running each glyph's hinting program was most of the cost of a screen's first texts.
+void Unhinted(TTF_Font* font) {
+    TTF_SetFontHinting(font, TTF_HINTING_NONE);
+}
 }  // namespace
 
 TextCache::TextCache(SDL_Renderer* renderer, std::string fontPath, size_t capacity)
@@ -62,6 +68,7 @@ TTF_Font* TextCache::FontOfSize(int pixelSize) {
         fontPath_.clear();
         return nullptr;
     }
+    Unhinted(f);
     fonts_[pixelSize] = f;
     return f;
 }
@@ -75,6 +82,7 @@ TTF_Font* TextCache::FallbackOfSize(int pixelSize) {
         fallbackPath_.clear();
         return nullptr;
     }
+    Unhinted(f);
     fallbacks_[pixelSize] = f;
     return f;
 }
