@@ -41,7 +41,6 @@ std::string App::FindContentDir(const std::string& option) {
 bool App::LoadContentAndSettings(std::string* error) {
     content_ = ContentCheck::LoadAndCheck(contentDir_, error);
     if (!content_) return false;
-    strokes_ = StrokeSet::Load(contentDir_);
     std::string path =
         options_.settings.empty() ? contentDir_ + "/settings.json" : options_.settings;
     auto settings = Settings::Load(path, error);
@@ -60,6 +59,11 @@ bool App::LoadContentAndSettings(std::string* error) {
     if (!url) return false;
     contentUrl_ = *url;
     return true;
+}
+
+std::shared_ptr<const StrokeSet> App::strokes() const {
+    if (!strokes_) strokes_ = StrokeSet::Load(contentDir_);
+    return strokes_;
 }
 
 std::string App::DataDir() const {

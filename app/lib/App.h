@@ -35,8 +35,9 @@ class App {
     const ContentPack& content() const { return *content_; }
     std::shared_ptr<const ContentPack> contentShared() const { return content_; }
     const Settings& settings() const { return *settings_; }
-    // The letters' stroke data, checked at start (a faulty letter is left out, never null).
-    std::shared_ptr<const StrokeSet> strokes() const { return strokes_; }
+    // The letters' stroke data, read and checked when first asked for (only the drawing area
+    // uses it, so start-up does not wait for it); a faulty letter is left out, never null.
+    std::shared_ptr<const StrokeSet> strokes() const;
     // The content server's base address: the settings file's "url", or --content-url.
     const std::string& contentUrl() const { return contentUrl_; }
     // Points the app at another content server: every global state built from now on is
@@ -61,7 +62,7 @@ class App {
     // Declared before the engine: records of the pack are referenced by scene objects.
     std::shared_ptr<ContentPack> content_;
     std::shared_ptr<Settings> settings_;
-    std::shared_ptr<const StrokeSet> strokes_;
+    mutable std::shared_ptr<const StrokeSet> strokes_;
     // Before the engine: it is let go of only after the engine's last write.
     std::unique_ptr<FolderLock> lock_;
     std::unique_ptr<Engine> engine_;
