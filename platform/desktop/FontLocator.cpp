@@ -3,6 +3,9 @@
 #include <fontconfig/fontconfig.h>
 
 #include <filesystem>
+#include <mutex>
+
+#include "platform/SharedLibrary.h"
 
 namespace fs = std::filesystem;
 
@@ -12,21 +15,52 @@ std::string& PackFont() {
     return path;
 }
 
-std::string FromFontconfig(const char* pattern) {
-    std::string found;
-    if (!FcInit()) return found;
-    FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
-    if (!pat) return found;
-    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
-    FcDefaultSubstitute(pat);
-    FcResult result = FcResultNoMatch;
-    if (FcPattern* match = FcFontMatch(nullptr, pat, &result)) {
-        FcChar8* file = nullptr;
-        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
-            found = reinterpret_cast<const char*>(file);
-        FcPatternDestroy(match);
+// The fontconfig calls of a search, opened with dlopen: only a system without the usual font
+// file asks fontconfig, so start-up does not load it.
+struct Fontconfig {
+    FcBool (*Init)() = nullptr;
+    void (*Fini)() = nullptr;
+    FcPattern* (*NameParse)(const FcChar8* name) = nullptr;
+    FcBool (*ConfigSubstitute)(FcConfig* config, FcPattern* p, FcMatchKind kind) = nullptr;
+    void (*DefaultSubstitute)(FcPattern* pattern) = nullptr;
+    FcPattern* (*FontMatch)(FcConfig* config, FcPattern* p, FcResult* result) = nullptr;
+    FcResult (*PatternGetString)(const FcPattern* p, const char* object, int n,
+                                 FcChar8** s) = nullptr;
+    void (*PatternDestroy)(FcPattern* p) = nullptr;
+
+    static const Fontconfig* Get() {
+        static Fontconfig fc;
+        static bool ok = false;
+        static std::once_flag once;
+        std::call_once(once, [] {
+            SharedLibrary so("libfontconfig.so.1", "fontconfig");
+            ok = so.IsOpen() && so.Bind("FcInit", &fc.Init) && so.Bind("FcFini", &fc.Fini) &&
+                 so.Bind("FcNameParse", &fc.NameParse) &&
+                 so.Bind("FcConfigSubstitute", &fc.ConfigSubstitute) &&
+                 so.Bind("FcDefaultSubstitute", &fc.DefaultSubstitute) &&
+                 so.Bind("FcFontMatch", &fc.FontMatch) &&
+                 so.Bind("FcPatternGetString", &fc.PatternGetString) &&
+                 so.Bind("FcPatternDestroy", &fc.PatternDestroy);
+        });
+        return ok ? &fc : nullptr;
     }
-    FcPatternDestroy(pat);
+};
+
+std::string FromFontconfig(const Fontconfig& fc, const char* pattern) {
+    std::string found;
+    if (!fc.Init()) return found;
+    FcPattern* pat = fc.NameParse(reinterpret_cast<const FcChar8*>(pattern));
+    if (!pat) return found;
+    fc.ConfigSubstitute(nullptr, pat, FcMatchPattern);
+    fc.DefaultSubstitute(pat);
+    FcResult result = FcResultNoMatch;
+    if (FcPattern* match = fc.FontMatch(nullptr, pat, &result)) {
+        FcChar8* file = nullptr;
+        if (fc.PatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
+            found = reinterpret_cast<const char*>(file);
+        fc.PatternDestroy(match);
+    }
+    fc.PatternDestroy(pat);
     // Only TrueType/OpenType files open in SDL_ttf.
     std::error_code ec;
     const std::string ext = fs::path(found).extension().string();
@@ -54,9 +88,11 @@ std::string FontLocator::SystemFont(const std::string& contentDir) {
         if (const char* known = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
             fs::exists(known, ec))
             return std::string(known);
-        std::string f = FromFontconfig("DejaVu Sans:bold");
-        if (f.empty()) f = FromFontconfig("sans-serif:bold");
-        FcFini();
+        const Fontconfig* fc = Fontconfig::Get();
+        if (!fc) return std::string();
+        std::string f = FromFontconfig(*fc, "DejaVu Sans:bold");
+        if (f.empty()) f = FromFontconfig(*fc, "sans-serif:bold");
+        fc->Fini();
         return f;
     }();
     if (!system.empty()) return system;

@@ -1,11 +1,11 @@
 #include "platform/desktop/PictureCache.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <filesystem>
 
 #include "platform/Log.h"
+#include "platform/desktop/PngFile.h"
 
 namespace {
 constexpr int kMaxHalvings = 2;
@@ -45,9 +45,7 @@ SDL_Surface* WithoutAlphaIfOpaque(SDL_Surface* s) {
 }  // namespace
 
 PictureCache::PictureCache(SDL_Renderer* renderer, std::string contentDir)
-    : renderer_(renderer), contentDir_(std::move(contentDir)) {
-    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-}
+    : renderer_(renderer), contentDir_(std::move(contentDir)) {}
 
 PictureCache::~PictureCache() {
     for (auto& [path, e] : textures_) SDL_DestroyTexture(e.texture);
@@ -74,10 +72,8 @@ SDL_Texture* PictureCache::Get(const std::string& path, float drawW, float drawH
     if (missing_.count(path)) return nullptr;
     std::filesystem::path p(path);
     if (p.is_relative() && !contentDir_.empty()) p = std::filesystem::path(contentDir_) / p;
-    SDL_Surface* loaded = IMG_Load(p.string().c_str());
-    SDL_Surface* s =
-        loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
-    if (loaded) SDL_FreeSurface(loaded);
+    std::string why;
+    SDL_Surface* s = PngFile::ReadPicture(p.string(), &why);
     SDL_Texture* tex = nullptr;
     Entry e;
     if (s) {
@@ -87,11 +83,12 @@ SDL_Texture* PictureCache::Get(const std::string& path, float drawW, float drawH
         for (int i = 0; i < e.halvings; ++i) s = Half(s);
         s = WithoutAlphaIfOpaque(s);
         tex = SDL_CreateTextureFromSurface(renderer_, s);
+        if (!tex) why = SDL_GetError();
         SDL_FreeSurface(s);
     }
     if (!tex) {
         missing_.insert(path);
-        Log::Warning("Picture \"" + p.string() + "\" couldn't be loaded: " + IMG_GetError());
+        Log::Warning("Picture \"" + p.string() + "\" couldn't be loaded: " + why);
         return nullptr;
     }
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);

@@ -8,7 +8,7 @@ struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
 
-// Pictures loaded with SDL2_image as textures of one renderer, by path, when first drawn.
+// Pictures loaded (PngFile) as textures of one renderer, by path, when first drawn.
 // Relative paths are inside the content folder. A picture drawn at half its size or less is
 // kept at a half or a quarter of it (never smaller than it is drawn), and loaded again larger
 // if it is later drawn larger. A picture that does not load is warned about once.

@@ -1,16 +1,18 @@
 #include "platform/desktop/RenderCapture.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <filesystem>
+
+#include "platform/desktop/PngFile.h"
 
 bool RenderCapture::SavePng(SDL_Surface* surface, const std::string& path, std::string* error) {
     std::error_code ec;
     std::filesystem::path p(path);
     if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
-    if (IMG_SavePNG(surface, path.c_str()) != 0) {
-        if (error) *error = "cannot write \"" + path + "\": " + IMG_GetError();
+    std::string why;
+    if (!PngFile::Write(surface, path, &why)) {
+        if (error) *error = "cannot write \"" + path + "\": " + why;
         return false;
     }
     return true;

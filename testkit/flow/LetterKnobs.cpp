@@ -2,7 +2,6 @@
 // `assertPlayed`, `forgetPlayed`) and whether every text on screen can be read against what is
 // drawn behind it (`assertContrast`).
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +19,7 @@
 #include "platform/GameObject.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/desktop/PngFile.h"
 #include "platform/headless/HeadlessAudioBackend.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
@@ -299,7 +299,8 @@ class Pixels {
         if (auto it = surfaces_.find(path); it != surfaces_.end()) return it->second;
         std::filesystem::path p(path);
         if (p.is_relative()) p = std::filesystem::path(contentDir_) / p;
-        SDL_Surface* raw = IMG_Load(p.string().c_str());
+        std::string why;
+        SDL_Surface* raw = PngFile::ReadPicture(p.string(), &why);
         SDL_Surface* s = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
         if (raw) SDL_FreeSurface(raw);
         surfaces_[path] = s;
