@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 #include "app/lib/App.h"
@@ -38,6 +39,23 @@ bool SaveScreenshot(Engine& engine, const std::string& path) {
     return true;
 }
 
+// The app takes no typed text (keys are read as keys), so Xlib's compose table, which SDL's
+// video start parses from the locale's Compose file (some fifty million instructions, a good
+// part of a plain SDL window's start-up), is left unread: an empty file is named while the
+// window opens, unless the user named one; children started later do not inherit it. Only
+// the main thread runs here.
+std::shared_ptr<SdlWindow> OpenWindow(const AppOptions& o, std::string* error) {
+#if defined(__linux__) && !defined(__ANDROID__)
+    const bool named = std::getenv("XCOMPOSEFILE") != nullptr;
+    if (!named) setenv("XCOMPOSEFILE", "/dev/null", 1);
+#endif
+    auto window = SdlWindow::Open("Glyphie ABC", o.windowWidth, o.windowHeight, true, error);
+#if defined(__linux__) && !defined(__ANDROID__)
+    if (!named) unsetenv("XCOMPOSEFILE");
+#endif
+    return window;
+}
+
 int RunDesktop(const AppOptions& o) {
     std::string error;
     auto app = std::make_unique<App>(o);
@@ -45,7 +63,7 @@ int RunDesktop(const AppOptions& o) {
         std::fprintf(stderr, "glyphie: %s\n", error.c_str());
         return 1;
     }
-    auto window = SdlWindow::Open("Glyphie ABC", o.windowWidth, o.windowHeight, true, &error);
+    auto window = OpenWindow(o, &error);
     if (!window) {
         std::fprintf(stderr,
                      "glyphie: cannot open a window (%s); use --headless, or run under xvfb-run\n",
