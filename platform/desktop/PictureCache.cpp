@@ -9,6 +9,8 @@
 
 namespace {
 constexpr int kMaxHalvings = 2;
+// Tinted copies are kept of pictures this small only: they cost next to nothing to make.
+constexpr int kMaxTintedPixels = 64 * 1024;
 
 // Half the size, each pixel the blend of the four it covers (a 2:1 linear stretch).
 SDL_Surface* Half(SDL_Surface* s) {
@@ -48,6 +50,7 @@ PictureCache::PictureCache(SDL_Renderer* renderer, std::string contentDir)
     : renderer_(renderer), contentDir_(std::move(contentDir)) {}
 
 PictureCache::~PictureCache() {
+    for (auto& [key, tex] : tinted_) SDL_DestroyTexture(tex);
     for (auto& [path, e] : textures_) SDL_DestroyTexture(e.texture);
 }
 
@@ -66,6 +69,7 @@ SDL_Texture* PictureCache::Get(const std::string& path, float drawW, float drawH
         if (e.halvings == 0 || Halvings(e.width, e.height, drawW, drawH) >= e.halvings)
             return e.texture;
         // Drawn larger than it was kept for: load it again at the size now needed.
+        DropTinted(path);
         SDL_DestroyTexture(e.texture);
         textures_.erase(it);
     }
@@ -95,4 +99,54 @@ SDL_Texture* PictureCache::Get(const std::string& path, float drawW, float drawH
     e.texture = tex;
     textures_[path] = e;
     return tex;
+}
+
+SDL_Texture* PictureCache::Tinted(const std::string& path, float drawW, float drawH, uint8_t* r,
+                                  uint8_t* g, uint8_t* b) {
+    SDL_Texture* tex = Get(path, drawW, drawH);
+    if (!tex || (*r & *g & *b) == 255) return tex;
+    Uint32 format = 0;
+    int w = 0, h = 0;
+    if (SDL_QueryTexture(tex, &format, nullptr, &w, &h) != 0 || SDL_ISPIXELFORMAT_ALPHA(format) ||
+        w * h > kMaxTintedPixels)
+        return tex;
+    const uint32_t rgb = static_cast<uint32_t>(*r) << 16 | static_cast<uint32_t>(*g) << 8 | *b;
+    auto [it, added] = tinted_.try_emplace({path, rgb}, nullptr);
+    if (added) it->second = TintedCopy(tex, w, h, *r, *g, *b);
+    if (!it->second) return tex;
+    *r = *g = *b = 255;
+    return it->second;
+}
+
+SDL_Texture* PictureCache::TintedCopy(SDL_Texture* source, int width, int height, uint8_t r,
+                                      uint8_t g, uint8_t b) {
+    SDL_Texture* out = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
+                                         SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!out) return nullptr;
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    Uint8 r0 = 255, g0 = 255, b0 = 255, a0 = 255;
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureColorMod(source, &r0, &g0, &b0);
+    SDL_GetTextureAlphaMod(source, &a0);
+    SDL_GetTextureBlendMode(source, &mode);
+    SDL_SetTextureColorMod(source, r, g, b);
+    SDL_SetTextureAlphaMod(source, 255);
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+    const bool ok = SDL_SetRenderTarget(renderer_, out) == 0 &&
+                    SDL_RenderCopy(renderer_, source, nullptr, nullptr) == 0;
+    SDL_SetRenderTarget(renderer_, target);
+    SDL_SetTextureColorMod(source, r0, g0, b0);
+    SDL_SetTextureAlphaMod(source, a0);
+    SDL_SetTextureBlendMode(source, mode);
+    if (!ok) {
+        SDL_DestroyTexture(out);
+        return nullptr;
+    }
+    return out;
+}
+
+void PictureCache::DropTinted(const std::string& path) {
+    for (auto it = tinted_.lower_bound({path, 0}); it != tinted_.end() && it->first.first == path;
+         it = tinted_.erase(it))
+        SDL_DestroyTexture(it->second);
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -21,6 +23,12 @@ class PictureCache {
 
     // The texture for a picture drawn at drawW x drawH pixels; null when it cannot be loaded.
     SDL_Texture* Get(const std::string& path, float drawW, float drawH);
+    // The same, for a picture drawn in the colour *r, *g, *b. A small opaque picture comes
+    // with that colour applied once (and *r, *g, *b turned white): the software renderer
+    // stretches a copy it need not tint several times faster, and a backdrop's gradient, a few
+    // pixels wide, is stretched over the whole window.
+    SDL_Texture* Tinted(const std::string& path, float drawW, float drawH, uint8_t* r, uint8_t* g,
+                        uint8_t* b);
     size_t size() const { return textures_.size(); }
 
     // How many times a picture of width x height is halved to be drawn at drawW x drawH: 0, 1
@@ -34,8 +42,13 @@ class PictureCache {
         int halvings = 0;
     };
 
+    SDL_Texture* TintedCopy(SDL_Texture* source, int width, int height, uint8_t r, uint8_t g,
+                            uint8_t b);
+    void DropTinted(const std::string& path);
+
     SDL_Renderer* renderer_;
     std::string contentDir_;
     std::map<std::string, Entry> textures_;
+    std::map<std::pair<std::string, uint32_t>, SDL_Texture*> tinted_;  // by path and 0xRRGGBB
     std::set<std::string> missing_;
 };

@@ -279,9 +279,13 @@ void UiPainter::Draw(size_t i) {
                 at.h = static_cast<float>(s->h);
                 at.preserveAspect = false;
                 DrawReplay::Picture(renderer_, at, s->texture);
+            } else if (d.picture) {
+                DrawCommand tinted = d;
+                SDL_Texture* tex =
+                    pictures_->Tinted(*d.picture, d.w, d.h, &tinted.r, &tinted.g, &tinted.b);
+                DrawReplay::Picture(renderer_, tinted, tex);
             } else {
-                DrawReplay::Picture(renderer_, d,
-                                    d.picture ? pictures_->Get(*d.picture, d.w, d.h) : nullptr);
+                DrawReplay::Picture(renderer_, d, nullptr);
             }
             break;
         case DrawCommand::Kind::Raw:
