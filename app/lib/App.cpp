@@ -78,9 +78,27 @@ bool App::HoldDataFolder(std::string* error) {
     return lock_ != nullptr;
 }
 
-bool App::Start(std::string* error) {
+void App::LoadContentAhead() {
+    if (contentAhead_.valid() || content_) return;
     contentDir_ = FindContentDir(options_.content);
-    if (!LoadContentAndSettings(error)) return false;
+    contentAhead_ = std::async(std::launch::async,
+                               [this] { return LoadContentAndSettings(&contentAheadError_); });
+}
+
+void App::AwaitContentAhead() {
+    if (contentAhead_.valid()) contentAhead_.wait();
+}
+
+bool App::Start(std::string* error) {
+    if (contentAhead_.valid()) {
+        if (!contentAhead_.get()) {
+            if (error) *error = contentAheadError_;
+            return false;
+        }
+    } else {
+        contentDir_ = FindContentDir(options_.content);
+        if (!LoadContentAndSettings(error)) return false;
+    }
     // Two apps on one folder would each overwrite the other's saves; the second one stops here,
     // before it reads or writes anything there.
     if (!lock_ && !HoldDataFolder(error)) return false;

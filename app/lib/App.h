@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -25,6 +26,11 @@ class App {
     // one-line message naming the folder when another app holds it. Start does it when it has
     // not been done; the desktop does it first, so a second copy opens no window.
     bool HoldDataFolder(std::string* error);
+    // Starts reading and checking the content pack and settings on a thread of their own, for
+    // Start to take up (the desktop opens its window meanwhile); Start reports their faults.
+    void LoadContentAhead();
+    // Waits until that reading is done (nothing when it was not started).
+    void AwaitContentAhead();
     // Builds the engine and loads the first scene; false with a message when it cannot (the
     // data folder held by another app among others).
     bool Start(std::string* error);
@@ -66,4 +72,7 @@ class App {
     // Before the engine: it is let go of only after the engine's last write.
     std::unique_ptr<FolderLock> lock_;
     std::unique_ptr<Engine> engine_;
+    // Last: waits for the reading ahead, which uses the members above, when the app goes.
+    std::string contentAheadError_;
+    std::future<bool> contentAhead_;
 };

@@ -42,14 +42,16 @@ bool SaveScreenshot(Engine& engine, const std::string& path) {
 // The app takes no typed text (keys are read as keys), so Xlib's compose table, which SDL's
 // video start parses from the locale's Compose file (some fifty million instructions, a good
 // part of a plain SDL window's start-up), is left unread: an empty file is named while the
-// window opens, unless the user named one; children started later do not inherit it. Only
-// the main thread runs here.
-std::shared_ptr<SdlWindow> OpenWindow(const AppOptions& o, std::string* error) {
+// window opens, unless the user named one; children started later do not inherit it. The
+// content pack is read meanwhile on a thread of its own, which is done before the name goes.
+std::shared_ptr<SdlWindow> OpenWindow(App& app, const AppOptions& o, std::string* error) {
 #if defined(__linux__) && !defined(__ANDROID__)
     const bool named = std::getenv("XCOMPOSEFILE") != nullptr;
     if (!named) setenv("XCOMPOSEFILE", "/dev/null", 1);
 #endif
+    app.LoadContentAhead();
     auto window = SdlWindow::Open("Glyphie ABC", o.windowWidth, o.windowHeight, true, error);
+    app.AwaitContentAhead();
 #if defined(__linux__) && !defined(__ANDROID__)
     if (!named) unsetenv("XCOMPOSEFILE");
 #endif
@@ -63,7 +65,7 @@ int RunDesktop(const AppOptions& o) {
         std::fprintf(stderr, "glyphie: %s\n", error.c_str());
         return 1;
     }
-    auto window = OpenWindow(o, &error);
+    auto window = OpenWindow(*app, o, &error);
     if (!window) {
         std::fprintf(stderr,
                      "glyphie: cannot open a window (%s); use --headless, or run under xvfb-run\n",
