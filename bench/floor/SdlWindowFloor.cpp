@@ -25,6 +25,9 @@ int main(int argc, char** argv) {
         else if (std::strcmp(argv[i], "--wait") == 0)
             wait = std::atof(argv[i + 1]);
     }
+    // Like the app, which takes no typed text, it leaves Xlib's compose table unread, so the
+    // start-up row compares the same work.
+    if (!std::getenv("XCOMPOSEFILE")) setenv("XCOMPOSEFILE", "/dev/null", 1);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "glyphie_sdl_window: %s\n", SDL_GetError());
         return 1;
