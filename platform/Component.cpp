@@ -3,6 +3,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/ui/RectTransform.h"
 
 Component::~Component() = default;
 
@@ -26,6 +27,9 @@ bool Component::isActiveAndEnabled() const {
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
+    if ((role_ == Role::LayoutGroup || role_ == Role::SizeFitter) && gameObject_ &&
+        gameObject_->rectTransform())
+        gameObject_->rectTransform()->MarkLayoutDirty();
     Engine* e = Engine::Current();
     if (!e || !gameObject_ || !gameObject_->activeInHierarchy() || !awoken_) return;
     if (on)

@@ -17,6 +17,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/tween/TweenManager.h"
 #include "platform/ui/InputSystem.h"
+#include "platform/ui/RectTransform.h"
 
 namespace {
 Engine* g_current = nullptr;
@@ -210,6 +211,9 @@ void Engine::RequestDestroy(Component* c) {
         return;
     }
     c->destroyRequested_ = true;
+    // Layout looks past a component on its way out.
+    if (c->role() == Component::Role::LayoutGroup || c->role() == Component::Role::SizeFitter)
+        c->gameObject()->rectTransform()->MarkLayoutDirty();
     destroyQueue_.push_back(c->weak_from_this());
 }
 
@@ -264,6 +268,8 @@ void Engine::ProcessDestroys() {
                     graveyard.push_back(*it);
                     list.erase(it);
                 }
+                // A group that stacked it closes the gap.
+                if (go->parent_ && go->parent_->rect_) go->parent_->rect_->MarkLayoutDirty();
             } else if (auto* c = dynamic_cast<Component*>(obj.get())) {
                 DestroyComponentNow(c);
                 auto& list = c->gameObject()->components_;

@@ -17,6 +17,7 @@ GameObject* GameObject::Create(const std::string& name, GameObject* parent) {
         raw->scene_ = parent->scene_;
         raw->activeInHierarchy_ = parent->activeInHierarchy_;
         parent->children_.push_back(std::move(go));
+        if (parent->rect_) parent->rect_->MarkLayoutDirty();
     } else {
         Engine* e = Engine::Current();
         Scene* s = e ? e->SceneForNewRoot() : nullptr;
@@ -36,6 +37,11 @@ void GameObject::Attach(std::shared_ptr<Component> c, bool updates) {
     c->updates_ = updates;
     Component* raw = c.get();
     components_.push_back(std::move(c));
+    if (raw->role() == Component::Role::LayoutGroup || raw->role() == Component::Role::SizeFitter)
+        if (rect_) {
+            rect_->hasLayout_ = true;
+            rect_->MarkLayoutDirty();
+        }
     if (Engine* e = Engine::Current()) e->OnComponentAttached(raw);
 }
 
@@ -56,6 +62,8 @@ void GameObject::SetActive(bool on) {
     if (activeSelf_ == on) return;
     bool was = activeInHierarchy();
     activeSelf_ = on;
+    // A group stacks only its active children.
+    if (parent_ && parent_->rect_) parent_->rect_->MarkLayoutDirty();
     RefreshActiveInHierarchy();
     PropagateActive(was);
 }
@@ -99,6 +107,7 @@ void GameObject::SetParent(GameObject* newParent) {
             return;
         }
     bool was = activeInHierarchy();
+    GameObject* oldParent = parent_;
     std::shared_ptr<GameObject> self;
     auto& from = parent_ ? parent_->children_ : scene_->roots_;
     auto it = std::find_if(from.begin(), from.end(), [&](auto& p) { return p.get() == this; });
@@ -112,6 +121,7 @@ void GameObject::SetParent(GameObject* newParent) {
     } else {
         scene_->roots_.push_back(self);
     }
+    if (rect_) rect_->ParentChanged(oldParent);
     RefreshActiveInHierarchy();
     PropagateActive(was);
 }

@@ -40,26 +40,26 @@ Tween DOScale(RectTransform* rt, float end, float duration) {
 
 Tween DOScale(RectTransform* rt, Vector2 end, float duration) {
     return VectorTo(
-        rt, [rt] { return rt->localScale; }, [rt](Vector2 v) { rt->localScale = v; }, end,
+        rt, [rt] { return rt->localScale(); }, [rt](Vector2 v) { rt->SetLocalScale(v); }, end,
         duration);
 }
 
 Tween DOAnchorPos(RectTransform* rt, Vector2 end, float duration) {
     return VectorTo(
-        rt, [rt] { return rt->anchoredPosition; }, [rt](Vector2 v) { rt->anchoredPosition = v; },
-        end, duration);
+        rt, [rt] { return rt->anchoredPosition(); },
+        [rt](Vector2 v) { rt->SetAnchoredPosition(v); }, end, duration);
 }
 
 Tween DOAnchorPosX(RectTransform* rt, float end, float duration) {
     return FloatTo(
-        rt, [rt] { return rt->anchoredPosition.x; }, [rt](float v) { rt->anchoredPosition.x = v; },
-        end, duration);
+        rt, [rt] { return rt->anchoredPosition().x; },
+        [rt](float v) { rt->SetAnchoredPositionX(v); }, end, duration);
 }
 
 Tween DOAnchorPosY(RectTransform* rt, float end, float duration) {
     return FloatTo(
-        rt, [rt] { return rt->anchoredPosition.y; }, [rt](float v) { rt->anchoredPosition.y = v; },
-        end, duration);
+        rt, [rt] { return rt->anchoredPosition().y; },
+        [rt](float v) { rt->SetAnchoredPositionY(v); }, end, duration);
 }
 
 Tween DOFade(CanvasGroup* group, float end, float duration) {
@@ -120,7 +120,7 @@ Sequence PopIn(RectTransform* rt) {
     Sequence s = Sequence::Create();
     if (!rt) return s;
     Tween::Kill(rt);
-    rt->localScale = {0, 0};
+    rt->SetLocalScale({0, 0});
     return s.Append(DOScale(rt, 1.1f, 0.2f)).Append(DOScale(rt, 1.f, 0.1f)).SetTarget(rt);
 }
 
@@ -128,6 +128,6 @@ Sequence PopOut(RectTransform* rt) {
     Sequence s = Sequence::Create();
     if (!rt) return s;
     Tween::Kill(rt);
-    rt->localScale = {1, 1};
+    rt->SetLocalScale({1, 1});
     return s.Append(DOScale(rt, 1.1f, 0.1f)).Append(DOScale(rt, 0.f, 0.2f)).SetTarget(rt);
 }

@@ -12,6 +12,7 @@ class ContentSizeFitter final : public Component {
     }
     ~ContentSizeFitter() override { LayoutRebuilder::Unregister(this); }
 
+    // Set while building (see VerticalLayoutGroup for later changes).
     enum class FitMode { Unconstrained, PreferredSize };
     FitMode horizontalFit = FitMode::Unconstrained;
     FitMode verticalFit = FitMode::PreferredSize;

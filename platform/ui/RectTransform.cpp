@@ -1,6 +1,7 @@
 #include "platform/ui/RectTransform.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/GameObject.h"
 
@@ -10,31 +11,161 @@ RectTransform* RectTransform::parentRect() const {
     return p ? p->rectTransform() : nullptr;
 }
 
+// ---- setters ----
+// Each stores the value as given and invalidates only when it differs, so a layout that writes
+// what is already there settles instead of marking itself again.
+
+void RectTransform::SetAnchorMin(Vector2 v) {
+    const bool same = v == anchorMin_;
+    anchorMin_ = v;
+    if (!same) SizeChanged();
+}
+
+void RectTransform::SetAnchorMax(Vector2 v) {
+    const bool same = v == anchorMax_;
+    anchorMax_ = v;
+    if (!same) SizeChanged();
+}
+
+void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
+    const bool same = min == anchorMin_ && max == anchorMax_;
+    anchorMin_ = min;
+    anchorMax_ = max;
+    if (!same) SizeChanged();
+}
+
+void RectTransform::SetPivot(Vector2 v) {
+    const bool same = v == pivot_;
+    pivot_ = v;
+    if (!same) SizeChanged();
+}
+
+void RectTransform::SetSizeDelta(Vector2 v) {
+    const bool same = v == sizeDelta_;
+    sizeDelta_ = v;
+    if (!same) SizeChanged();
+}
+
+void RectTransform::SetAnchoredPosition(Vector2 v) {
+    const bool same = v == anchoredPosition_;
+    anchoredPosition_ = v;
+    if (!same) PlaceChanged();
+}
+
+void RectTransform::SetLocalScale(Vector2 v) {
+    const bool same = v == localScale_;
+    localScale_ = v;
+    if (!same) ScaleChanged();
+}
+
+void RectTransform::Stretch() {
+    SetAnchors({0, 0}, {1, 1});
+    SetSizeDelta({0, 0});
+    SetAnchoredPosition({0, 0});
+}
+
+void RectTransform::SetHeight(float h) {
+    SetSizeDelta({sizeDelta_.x, h - ParentLocalRect().height * (anchorMax_.y - anchorMin_.y)});
+}
+
+void RectTransform::SetWidth(float w) {
+    SetSizeDelta({w - ParentLocalRect().width * (anchorMax_.x - anchorMin_.x), sizeDelta_.y});
+}
+
+// ---- invalidation ----
+
+void RectTransform::SizeChanged() {
+    InvalidateRects();
+    InvalidateWorldRects();
+    MarkParentLayoutDirty();
+}
+
+void RectTransform::PlaceChanged() {
+    InvalidateWorldRects();
+    MarkParentLayoutDirty();
+}
+
+void RectTransform::ScaleChanged() {
+    InvalidateWorldRects();
+}
+
+void RectTransform::ParentChanged(GameObject* oldParent) {
+    InvalidateRects();
+    InvalidateWorldRects();
+    if (oldParent && oldParent->rectTransform()) oldParent->rectTransform()->MarkLayoutDirty();
+    MarkParentLayoutDirty();
+}
+
+void RectTransform::MarkLayoutDirty() {
+    if (!hasLayout_ || layoutDirty_) return;
+    layoutDirty_ = true;
+    ++layoutMarks_;
+}
+
+void RectTransform::MarkParentLayoutDirty() {
+    if (RectTransform* p = parentRect()) p->MarkLayoutDirty();
+}
+
+void RectTransform::InvalidateRects() {
+    // An invalid rect has only invalid rects below it, and a layout whose rect is invalid is
+    // already marked.
+    if (!rectValid_) return;
+    std::vector<RectTransform*> stack{this};
+    while (!stack.empty()) {
+        RectTransform* rt = stack.back();
+        stack.pop_back();
+        rt->rectValid_ = false;
+        rt->MarkLayoutDirty();
+        for (auto& ch : rt->gameObject()->children())
+            if (RectTransform* c = ch->rectTransform(); c && c->rectValid_) stack.push_back(c);
+    }
+}
+
+void RectTransform::InvalidateWorldRects() {
+    if (!worldChain_) return;
+    std::vector<RectTransform*> stack{this};
+    while (!stack.empty()) {
+        RectTransform* rt = stack.back();
+        stack.pop_back();
+        rt->worldChain_ = false;
+        rt->worldValid_ = false;
+        for (auto& ch : rt->gameObject()->children())
+            if (RectTransform* c = ch->rectTransform(); c && c->worldChain_) stack.push_back(c);
+    }
+}
+
+// ---- geometry ----
+
 Rect RectTransform::ParentLocalRect() const {
     if (RectTransform* p = parentRect()) return p->rect();
     return kScreenRect;
 }
 
 Rect RectTransform::rect() const {
-    return RectIn(ParentLocalRect());
+    if (!rectValid_) {
+        rect_ = RectIn(ParentLocalRect());
+        rectValid_ = true;
+    }
+    return rect_;
 }
 
 Rect RectTransform::RectIn(const Rect& pr) const {
-    float w = pr.width * (anchorMax.x - anchorMin.x) + sizeDelta.x;
-    float h = pr.height * (anchorMax.y - anchorMin.y) + sizeDelta.y;
-    return {-pivot.x * w, -pivot.y * h, w, h};
+    float w = pr.width * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x;
+    float h = pr.height * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y;
+    return {-pivot_.x * w, -pivot_.y * h, w, h};
 }
 
 Vector2 RectTransform::localPosition() const {
     Rect pr = ParentLocalRect();
     // The anchor reference point is where the pivot would sit with a zero anchored position.
-    float ax = anchorMin.x + (anchorMax.x - anchorMin.x) * pivot.x;
-    float ay = anchorMin.y + (anchorMax.y - anchorMin.y) * pivot.y;
-    return {pr.x + pr.width * ax + anchoredPosition.x, pr.y + pr.height * ay + anchoredPosition.y};
+    float ax = anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x;
+    float ay = anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y;
+    return {pr.x + pr.width * ax + anchoredPosition_.x,
+            pr.y + pr.height * ay + anchoredPosition_.y};
 }
 
 Vector2 RectTransform::TransformPoint(Vector2 local) const {
-    Vector2 inParent = localPosition() + local * localScale;
+    Vector2 inParent = localPosition() + local * localScale_;
     if (RectTransform* p = parentRect()) return p->TransformPoint(inParent);
     return inParent;
 }
@@ -44,21 +175,20 @@ Vector2 RectTransform::InverseTransformPoint(Vector2 world) const {
     Vector2 inParent = p ? p->InverseTransformPoint(world) : world;
     Vector2 d = inParent - localPosition();
     // A zero scale collapses the object; map everything onto its pivot rather than dividing by 0.
-    return {localScale.x != 0 ? d.x / localScale.x : 0, localScale.y != 0 ? d.y / localScale.y : 0};
+    return {localScale_.x != 0 ? d.x / localScale_.x : 0,
+            localScale_.y != 0 ? d.y / localScale_.y : 0};
 }
 
 Rect RectTransform::WorldRect() const {
+    if (worldValid_) return worldRect_;
     Rect r = rect();
     Vector2 a = TransformPoint({r.x, r.y});
     Vector2 b = TransformPoint({r.xMax(), r.yMax()});
     float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
-    return {x0, y0, std::max(a.x, b.x) - x0, std::max(a.y, b.y) - y0};
-}
-
-void RectTransform::SetHeight(float h) {
-    sizeDelta.y = h - ParentLocalRect().height * (anchorMax.y - anchorMin.y);
-}
-
-void RectTransform::SetWidth(float w) {
-    sizeDelta.x = w - ParentLocalRect().width * (anchorMax.x - anchorMin.x);
+    worldRect_ = {x0, y0, std::max(a.x, b.x) - x0, std::max(a.y, b.y) - y0};
+    worldValid_ = true;
+    // The chain up to the root: the next change above reaches this object again.
+    for (const RectTransform* rt = this; rt && !rt->worldChain_; rt = rt->parentRect())
+        rt->worldChain_ = true;
+    return worldRect_;
 }

@@ -1,20 +1,43 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/Component.h"
 #include "platform/Math.h"
 
 // Position and size of a UI object relative to its parent's rect (the full 1080x1920 screen
 // for a root). The pivot is the origin of the object's local space; scale applies about it.
+//
+// The geometry is written through setters so that the rect and the world rect, which every
+// frame's drawing and touches read, are computed once and kept until something they depend on
+// changes: a setter on this object or an ancestor, or a new parent. A change that can move a
+// stacked row also marks the layout components of this object (and of its parent) to run again.
 class RectTransform : public Component {
   public:
-    Vector2 anchorMin{0.5f, 0.5f};
-    Vector2 anchorMax{0.5f, 0.5f};
-    Vector2 pivot{0.5f, 0.5f};
-    Vector2 anchoredPosition{0, 0};
-    Vector2 sizeDelta{100, 100};
-    Vector2 localScale{1, 1};
-
     static constexpr Rect kScreenRect{0, 0, 1080, 1920};
+
+    Vector2 anchorMin() const { return anchorMin_; }
+    Vector2 anchorMax() const { return anchorMax_; }
+    Vector2 pivot() const { return pivot_; }
+    Vector2 anchoredPosition() const { return anchoredPosition_; }
+    Vector2 sizeDelta() const { return sizeDelta_; }
+    Vector2 localScale() const { return localScale_; }
+
+    void SetAnchorMin(Vector2 v);
+    void SetAnchorMax(Vector2 v);
+    void SetAnchors(Vector2 min, Vector2 max);
+    void SetPivot(Vector2 v);
+    void SetAnchoredPosition(Vector2 v);
+    // One axis of the anchored position (what slides and nudges animate).
+    void SetAnchoredPositionX(float x) { SetAnchoredPosition({x, anchoredPosition_.y}); }
+    void SetAnchoredPositionY(float y) { SetAnchoredPosition({anchoredPosition_.x, y}); }
+    void SetSizeDelta(Vector2 v);
+    void SetLocalScale(Vector2 v);
+    // Fills the parent's rect.
+    void Stretch();
+    // Sets the height keeping the vertical anchors (whatever they are).
+    void SetHeight(float h);
+    void SetWidth(float w);
 
     // The local rect, relative to the pivot, without scale.
     Rect rect() const;
@@ -33,20 +56,47 @@ class RectTransform : public Component {
     // The parent's RectTransform, or null for a root.
     RectTransform* parentRect() const;
 
-    void SetAnchors(Vector2 min, Vector2 max) {
-        anchorMin = min;
-        anchorMax = max;
-    }
-    // Fills the parent's rect.
-    void Stretch() {
-        SetAnchors({0, 0}, {1, 1});
-        sizeDelta = {0, 0};
-        anchoredPosition = {0, 0};
-    }
-    // Sets the height keeping the vertical anchors (whatever they are).
-    void SetHeight(float h);
-    void SetWidth(float w);
+    // The layout components of this object have to run again (a setting of theirs changed).
+    void MarkLayoutDirty();
 
   private:
+    friend class GameObject;
+    friend class LayoutRebuilder;
+
     Rect ParentLocalRect() const;
+    // The size (and so the rect) of this object changed: its subtree's rects and world rects
+    // are stale, and the layouts of the subtree and of the parent must run again.
+    void SizeChanged();
+    // Only where this object sits changed: the subtree's world rects are stale, and a parent
+    // that stacks its children must put it back.
+    void PlaceChanged();
+    // Only the scale changed: the subtree's world rects are stale; layouts ignore scale.
+    void ScaleChanged();
+    void InvalidateRects();
+    void InvalidateWorldRects();
+    void MarkParentLayoutDirty();
+    // Called by GameObject when this object moves to another parent.
+    void ParentChanged(GameObject* oldParent);
+
+    Vector2 anchorMin_{0.5f, 0.5f};
+    Vector2 anchorMax_{0.5f, 0.5f};
+    Vector2 pivot_{0.5f, 0.5f};
+    Vector2 anchoredPosition_{0, 0};
+    Vector2 sizeDelta_{100, 100};
+    Vector2 localScale_{1, 1};
+
+    // Caches. A valid rect implies a valid parent rect, so an invalid one has only invalid
+    // descendants and an invalidation walk stops at the first invalid object. worldChain_ holds
+    // the same for the world rects (set on the way up when a world rect is computed).
+    mutable Rect rect_;
+    mutable Rect worldRect_;
+    mutable bool rectValid_ = false;
+    mutable bool worldValid_ = false;
+    mutable bool worldChain_ = false;
+    // This object carries a layout component; its layout has to run (a layout whose flag is
+    // clear always has a valid rect, which keeps the walk above from missing it).
+    bool hasLayout_ = false;
+    bool layoutDirty_ = false;
+    // Counts the layouts marked dirty, so the rebuilder sees marks made while it runs.
+    static inline uint64_t layoutMarks_ = 0;
 };

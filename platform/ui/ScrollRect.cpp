@@ -59,8 +59,8 @@ ScrollRect::Bounds ScrollRect::ContentBounds() const {
     RectTransform* c = content.get();
     Rect r = c->rect();
     Vector2 lp = c->localPosition();
-    Vector2 a = lp + Vector2{r.x, r.y} * c->localScale;
-    Vector2 b = lp + Vector2{r.xMax(), r.yMax()} * c->localScale;
+    Vector2 a = lp + Vector2{r.x, r.y} * c->localScale();
+    Vector2 b = lp + Vector2{r.xMax(), r.yMax()} * c->localScale();
     Bounds cb{{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}};
     // Content smaller than the view is treated as view-sized, placed about its pivot, so a
     // short list rests at the side its pivot names (the top for a top pivot).
@@ -69,7 +69,8 @@ ScrollRect::Bounds ScrollRect::ContentBounds() const {
         float size = Axis(cb.max, i) - Axis(cb.min, i);
         float view = Axis(vb.max, i) - Axis(vb.min, i);
         if (size < view) {
-            float p = Axis(c->pivot, i);
+            Vector2 pivot = c->pivot();
+            float p = Axis(pivot, i);
             float pivotAt = Axis(cb.min, i) + size * p;
             Axis(cb.min, i) = pivotAt - view * p;
             Axis(cb.max, i) = Axis(cb.min, i) + view;
@@ -100,9 +101,9 @@ Vector2 ScrollRect::CalculateOffset(Vector2 delta) const {
 
 void ScrollRect::SetContentPosition(Vector2 p) {
     RectTransform* c = content.get();
-    if (!horizontal) p.x = c->anchoredPosition.x;
-    if (!vertical) p.y = c->anchoredPosition.y;
-    c->anchoredPosition = p;
+    if (!horizontal) p.x = c->anchoredPosition().x;
+    if (!vertical) p.y = c->anchoredPosition().y;
+    c->SetAnchoredPosition(p);
 }
 
 void ScrollRect::OnInitializePotentialDrag(PointerEventData&) {
@@ -114,14 +115,14 @@ void ScrollRect::OnBeginDrag(PointerEventData& e) {
     StopMovement();
     // From the press point, so the content stays under the finger over the drag threshold too.
     pointerStart_ = ToContentParent(e.pressPosition);
-    contentStart_ = content->anchoredPosition;
+    contentStart_ = content->anchoredPosition();
     dragging_ = true;
 }
 
 void ScrollRect::OnDrag(PointerEventData& e) {
     if (!dragging_ || !content) return;
     Vector2 pos = contentStart_ + (ToContentParent(e.position) - pointerStart_);
-    Vector2 offset = CalculateOffset(pos - content->anchoredPosition);
+    Vector2 offset = CalculateOffset(pos - content->anchoredPosition());
     // Back inside the bounds; Elastic then lets it out again by a dampened amount.
     pos = pos + offset;
     if (movementType == MovementType::Elastic) {
@@ -149,7 +150,7 @@ void ScrollRect::Update() {
     if (dt <= 0) return;
     Vector2 offset = CalculateOffset({0, 0});
     if (!dragging_ && (offset != Vector2{} || velocity != Vector2{})) {
-        Vector2 pos = c->anchoredPosition;
+        Vector2 pos = c->anchoredPosition();
         for (int i = 0; i < 2; ++i) {
             float& v = Axis(velocity, i);
             if (movementType == MovementType::Elastic && Axis(offset, i) != 0) {
@@ -165,14 +166,14 @@ void ScrollRect::Update() {
             }
         }
         if (movementType == MovementType::Clamped)
-            pos = pos + CalculateOffset(pos - c->anchoredPosition);
+            pos = pos + CalculateOffset(pos - c->anchoredPosition());
         SetContentPosition(pos);
     }
     if (dragging_ && inertia && havePrev_) {
-        Vector2 fresh = (c->anchoredPosition - prevPosition_) * (1 / dt);
+        Vector2 fresh = (c->anchoredPosition() - prevPosition_) * (1 / dt);
         velocity = Vector2::Lerp(velocity, fresh, std::min(1.f, dt * 10));
     }
-    prevPosition_ = c->anchoredPosition;
+    prevPosition_ = c->anchoredPosition();
     havePrev_ = true;
 }
 
@@ -201,7 +202,9 @@ void ScrollRect::SetNormalizedAxis(int axis, float value) {
         (Axis(cb.max, axis) - Axis(cb.min, axis)) - (Axis(vb.max, axis) - Axis(vb.min, axis));
     // The content's low edge sits at viewMin - value * range.
     float wantMin = Axis(vb.min, axis) - value * std::max(0.f, range);
-    Axis(c->anchoredPosition, axis) += wantMin - Axis(cb.min, axis);
+    Vector2 pos = c->anchoredPosition();
+    Axis(pos, axis) += wantMin - Axis(cb.min, axis);
+    c->SetAnchoredPosition(pos);
     Axis(velocity, axis) = 0;
 }
 

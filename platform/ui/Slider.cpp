@@ -31,7 +31,7 @@ float Slider::normalizedValue() const {
 }
 
 void Slider::UpdateFill() {
-    if (RectTransform* f = fillRect.get()) f->anchorMax.x = normalizedValue();
+    if (RectTransform* f = fillRect.get()) f->SetAnchorMax({normalizedValue(), f->anchorMax().y});
 }
 
 bool Slider::IsInteractable() const {

@@ -46,15 +46,21 @@ void VerticalLayoutGroup::SetLayout() {
     float top = paddingTop;  // distance of the next child's top edge below this rect's top
     for (RectTransform* k : kids) {
         float h = controlChildHeight ? shared : k->RectIn(own).height;
+        Vector2 aMin = k->anchorMin(), aMax = k->anchorMax();
+        Vector2 size = k->sizeDelta(), pos = k->anchoredPosition();
+        const Vector2 pivot = k->pivot();
         if (controlChildWidth) {
-            k->anchorMin.x = 0;
-            k->anchorMax.x = 1;
-            k->sizeDelta.x = -(paddingLeft + paddingRight);
-            k->anchoredPosition.x = paddingLeft - k->pivot.x * (paddingLeft + paddingRight);
+            aMin.x = 0;
+            aMax.x = 1;
+            size.x = -(paddingLeft + paddingRight);
+            pos.x = paddingLeft - pivot.x * (paddingLeft + paddingRight);
         }
-        k->anchorMin.y = k->anchorMax.y = 1;
-        k->sizeDelta.y = h;
-        k->anchoredPosition.y = -top - (1 - k->pivot.y) * h;
+        aMin.y = aMax.y = 1;
+        size.y = h;
+        pos.y = -top - (1 - pivot.y) * h;
+        k->SetAnchors(aMin, aMax);
+        k->SetSizeDelta(size);
+        k->SetAnchoredPosition(pos);
         top += h + spacing;
     }
 }

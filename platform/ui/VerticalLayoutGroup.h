@@ -14,6 +14,8 @@ class VerticalLayoutGroup final : public Component {
     }
     ~VerticalLayoutGroup() override { LayoutRebuilder::Unregister(this); }
 
+    // Set while building; a later change takes effect when the layout is marked
+    // (RectTransform::MarkLayoutDirty) or rebuilt (LayoutRebuilder::ForceRebuildLayoutImmediate).
     float spacing = 0;
     float paddingTop = 0, paddingBottom = 0;
     float paddingLeft = 0, paddingRight = 0;
