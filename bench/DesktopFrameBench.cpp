@@ -27,8 +27,8 @@ namespace {
 
 GameObject* Widget(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size) {
     GameObject* go = GameObject::Create(name, parent);
-    go->rectTransform()->anchoredPosition = pos;
-    go->rectTransform()->sizeDelta = size;
+    go->rectTransform()->SetAnchoredPosition(pos);
+    go->rectTransform()->SetSizeDelta(size);
     return go;
 }
 

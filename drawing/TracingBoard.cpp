@@ -19,7 +19,7 @@ void TracingBoard::Update() {
     if (current_ >= static_cast<int>(startDots.size()) || pressed_) return;
     if (GameObject* dot = startDots[static_cast<size_t>(current_)].get()) {
         const float beat = 1.f + 0.1f * std::sin(Time::time() * 5.f);
-        dot->rectTransform()->localScale = {beat, beat};
+        dot->rectTransform()->SetLocalScale({beat, beat});
     }
 }
 
@@ -73,9 +73,10 @@ void TracingBoard::PlaceDots() {
         dot->SetActive(show);
         if (!show) continue;
         const Vector2 p = strokes_[i].front();
-        dot->rectTransform()->anchoredPosition = {(p.x - 0.5f) * r.width, (0.5f - p.y) * r.height};
+        dot->rectTransform()->SetAnchoredPosition(
+            {(p.x - 0.5f) * r.width, (0.5f - p.y) * r.height});
         const bool now = stroke == current_;
-        dot->rectTransform()->localScale = now ? Vector2{1, 1} : Vector2{0.7f, 0.7f};
+        dot->rectTransform()->SetLocalScale(now ? Vector2{1, 1} : Vector2{0.7f, 0.7f});
         if (i < startDotImages.size())
             if (Image* img = startDotImages[i].get())
                 img->color = now ? Palette::kVividGreen : Palette::kGrey;

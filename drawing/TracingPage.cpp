@@ -143,13 +143,13 @@ void TracingPage::ShowStars(int lit, int count) {
     for (size_t i = 0; i < stars.size(); ++i)
         if (GameObject* slot = stars[i].get()) {
             slot->SetActive(static_cast<int>(i) < count);
-            Vector2& pos = slot->rectTransform()->anchoredPosition;
-            pos.x = (static_cast<float>(i) - (count - 1) / 2.f) * kStarStep;
+            slot->rectTransform()->SetAnchoredPositionX(
+                (static_cast<float>(i) - (count - 1) / 2.f) * kStarStep);
         }
     for (size_t i = 0; i < starsOn.size(); ++i)
         if (GameObject* on = starsOn[i].get()) {
             on->SetActive(static_cast<int>(i) < lit);
-            on->rectTransform()->localScale = {1, 1};
+            on->rectTransform()->SetLocalScale({1, 1});
         }
 }
 

@@ -7,8 +7,8 @@
 
 void InsetFit::Awake() {
     if (RectTransform* rt = rectTransform()) {
-        restPosition_ = rt->anchoredPosition;
-        restScale_ = rt->localScale;
+        restPosition_ = rt->anchoredPosition();
+        restScale_ = rt->localScale();
     }
 }
 
@@ -22,6 +22,6 @@ void InsetFit::Apply() {
     const float pivot = RectTransform::kScreenRect.height / 2 + restPosition_.y;
     const BottomInset::Placement p =
         BottomInset::Fit(contentBottom, contentTop, pivot, floor, ceiling);
-    rt->anchoredPosition = {restPosition_.x, restPosition_.y + p.lift};
-    rt->localScale = {restScale_.x * p.scale, restScale_.y * p.scale};
+    rt->SetAnchoredPosition({restPosition_.x, restPosition_.y + p.lift});
+    rt->SetLocalScale({restScale_.x * p.scale, restScale_.y * p.scale});
 }

@@ -49,10 +49,10 @@ Vector2 RecycledList::EntryLocalPivot(int index) const {
 void RecycledList::Place(GameObject* row, int index) const {
     RectTransform* rt = row->rectTransform();
     if (!rt) return;
-    rt->anchorMin.y = rt->anchorMax.y = 1;
-    rt->pivot.y = rowPivotY;
-    rt->sizeDelta.y = rowHeight;
-    rt->anchoredPosition.y = EntryPosition(index);
+    rt->SetAnchors({rt->anchorMin().x, 1}, {rt->anchorMax().x, 1});
+    rt->SetPivot({rt->pivot().x, rowPivotY});
+    rt->SetSizeDelta({rt->sizeDelta().x, rowHeight});
+    rt->SetAnchoredPositionY(EntryPosition(index));
 }
 
 void RecycledList::SetCount(int count) {

@@ -20,8 +20,8 @@
 namespace {
 void PlaceUnder(GameObject* go) {
     RectTransform* rt = go->rectTransform();
-    rt->anchoredPosition = {0, 0};
-    rt->localScale = {1, 1};
+    rt->SetAnchoredPosition({0, 0});
+    rt->SetLocalScale({1, 1});
 }
 }  // namespace
 
@@ -167,7 +167,7 @@ void PopupLevel::LayOutEntries() {
     for (size_t i = 0; i < entries_.size(); ++i) {
         if (entries_[i].slot < 0) continue;
         if (LevelNativeAds* s = levelNativeAds[static_cast<size_t>(entries_[i].slot)].get())
-            s->rectTransform()->anchoredPosition.y = rows->EntryPosition(static_cast<int>(i));
+            s->rectTransform()->SetAnchoredPositionY(rows->EntryPosition(static_cast<int>(i)));
     }
 }
 
@@ -186,9 +186,9 @@ void PopupLevel::BuildOrRefresh() {
             PlaceUnder(go);
             if (RecycledList* rows = recycler.get()) {
                 RectTransform* rt = go->rectTransform();
-                rt->anchorMin.y = rt->anchorMax.y = 1;
-                rt->pivot.y = rows->rowPivotY;
-                rt->sizeDelta.y = rows->rowHeight;
+                rt->SetAnchors({rt->anchorMin().x, 1}, {rt->anchorMax().x, 1});
+                rt->SetPivot({rt->pivot().x, rows->rowPivotY});
+                rt->SetSizeDelta({rt->sizeDelta().x, rows->rowHeight});
             }
             go->SetName("LevelNativeAds_" + std::to_string(levelNativeAds.size()));
             levelNativeAds.emplace_back(slot);
@@ -214,6 +214,6 @@ void PopupLevel::QuickSnapToFirstIndex() {
     const float y1 = view->InverseTransformPoint(content->WorldPosition()).y;
     const float y2 =
         view->InverseTransformPoint(content->TransformPoint(rows->EntryLocalPivot(first))).y;
-    content->anchoredPosition = {content->anchoredPosition.x, y1 - y2 - 1};
+    content->SetAnchoredPositionY(y1 - y2 - 1);
     rows->Refresh();
 }

@@ -18,18 +18,18 @@ void ButtonEffect::OnDisable() {
 void ButtonEffect::StartPulse() {
     RectTransform* rt = rectTransform();
     Tween::Kill(rt);
-    rt->localScale = {kPulseHigh, kPulseHigh};
+    rt->SetLocalScale({kPulseHigh, kPulseHigh});
     DOScale(rt, kPulseLow, kPulseHalf).SetLoops(-1, LoopType::Yoyo);
 }
 
 void ButtonEffect::OnPointerDown(PointerEventData& /*eventData*/) {
     RectTransform* rt = rectTransform();
     Tween::Kill(rt);
-    rt->localScale = {kPressedScale, kPressedScale};
+    rt->SetLocalScale({kPressedScale, kPressedScale});
     Engine::Current()->haptics().TapMedium();
 }
 
 void ButtonEffect::OnPointerUp(PointerEventData& /*eventData*/) {
-    rectTransform()->localScale = {1, 1};
+    rectTransform()->SetLocalScale({1, 1});
     if (isScale) StartPulse();
 }

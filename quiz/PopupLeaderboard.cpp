@@ -134,7 +134,7 @@ float PopupLeaderboard::SnapPosition(int index, bool withRowOffset) {
     RectTransform* list = view ? view->content.get() : nullptr;
     RecycledList* rows = recycler.get();
     if (!list || !rows || index < 0 || index >= rows->count())
-        return list ? list->anchoredPosition.y : 0.f;
+        return list ? list->anchoredPosition().y : 0.f;
     RectTransform* space = view->rectTransform();
     const float a = space->InverseTransformPoint(list->WorldPosition()).y;
     const float b =
@@ -148,7 +148,7 @@ void PopupLeaderboard::QuickSnapToFirstIndex() {
     ScrollRect* view = scroll.get();
     RectTransform* list = view ? view->content.get() : nullptr;
     if (!list) return;
-    list->anchoredPosition.y = SnapPosition(0, false);
+    list->SetAnchoredPositionY(SnapPosition(0, false));
     if (RecycledList* rows = recycler.get()) rows->Refresh();
 }
 

@@ -114,7 +114,7 @@ void ScreenResult::ShowWinContent() {
     RectTransform* board = RectOf(winBoard);
     if (!board) return;
     Tween::Kill(board);
-    board->localScale = {0, 0};
+    board->SetLocalScale({0, 0});
     board->gameObject()->SetActive(true);
     AdRequests::ShowMRECs();
     PopIn(board).OnComplete([this] {
@@ -168,7 +168,7 @@ void ScreenResult::ShowWithLoseResult() {
         audio->PlayClipOnceShot(asked->SoundClip);
     if (RectTransform* board = RectOf(loseBoard)) {
         Tween::Kill(board);
-        board->localScale = {0, 0};
+        board->SetLocalScale({0, 0});
         board->gameObject()->SetActive(true);
         SetShown(loseBG, true);
         PopIn(board);

@@ -24,7 +24,7 @@ void RateUs::Awake() {
 
 void RateUs::OnInit() {
     FrameWorkUtility::SetActive(canvasGroup, false, 0);
-    if (RectTransform* b = board.get()) b->localScale = {0, 0};
+    if (RectTransform* b = board.get()) b->SetLocalScale({0, 0});
 }
 
 void RateUs::OnShow() {

@@ -150,7 +150,7 @@ void PopupParents::ShowWeek(const LocalDateTime& now) {
                     longest > 0 ? static_cast<float>(week[i].seconds) / longest : 0.f;
                 const float h = week[i].seconds > 0 ? std::max(8.f, share * kDayBarHeight) : 0.f;
                 RectTransform* rt = bar->rectTransform();
-                rt->sizeDelta = {rt->sizeDelta.x, h};
+                rt->SetSizeDelta({rt->sizeDelta().x, h});
             }
         if (i < dayNames.size())
             SetText(dayNames[i],

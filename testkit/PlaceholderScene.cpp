@@ -18,8 +18,8 @@ GameObject* Panel(const std::string& name, GameObject* parent, Vector2 pos, Vect
                   Color color) {
     GameObject* go = GameObject::Create(name, parent);
     auto* rt = go->rectTransform();
-    rt->anchoredPosition = pos;
-    rt->sizeDelta = size;
+    rt->SetAnchoredPosition(pos);
+    rt->SetSizeDelta(size);
     go->AddComponent<Image>()->color = color;
     return go;
 }
@@ -77,8 +77,8 @@ void PlaceholderScene::Build() {
     view->btnHello = Ref<Button>(hello->AddComponent<Button>());
 
     GameObject* count = GameObject::Create("txtCount", root);
-    count->rectTransform()->anchoredPosition = {0, 0};
-    count->rectTransform()->sizeDelta = {900, 140};
+    count->rectTransform()->SetAnchoredPosition({0, 0});
+    count->rectTransform()->SetSizeDelta({900, 140});
     auto* txt = count->AddComponent<Text>();
     txt->fontSize = 80;
     txt->color = Color(1, 1, 1);
@@ -90,7 +90,7 @@ void PlaceholderScene::Build() {
 
     GameObject* popup = Panel("PopupHello", root, {0, 0}, {900, 900}, Color::Rgb(0x8338ec));
     view->popup = Ref<CanvasGroup>(popup->AddComponent<CanvasGroup>());
-    Label("txtPopupTitle", popup, "Hi there!", 96)->rectTransform()->anchoredPosition = {0, 200};
+    Label("txtPopupTitle", popup, "Hi there!", 96)->rectTransform()->SetAnchoredPosition({0, 200});
     GameObject* close = Panel("btnClose", popup, {0, -250}, {400, 180}, Color::Rgb(0xff006e));
     Label("txtClose", close, "Close", 72);
     view->btnClose = Ref<Button>(close->AddComponent<Button>());

@@ -208,7 +208,7 @@ std::string AssertScale(FlowRunner& runner, const YAML::Node& v) {
     GameObject* go = runner.FindOne(Scalar(v["path"]), &err);
     if (!go) return err;
     const float want = v["equals"].as<float>();
-    const Vector2 s = go->rectTransform()->localScale;
+    const Vector2 s = go->rectTransform()->localScale();
     if (std::fabs(s.x - want) > 1e-3f || std::fabs(s.y - want) > 1e-3f)
         return fmt::format("scale is {:.3f} x {:.3f}", s.x, s.y);
     return "";

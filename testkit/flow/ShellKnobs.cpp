@@ -96,7 +96,7 @@ std::string PassGate(FlowRunner& runner, const YAML::Node& v) {
     if (!gate || !gate->IsOpen()) return "the grown-ups' gate is not open";
     const bool wrong = v.IsMap() && v["wrong"] && v["wrong"].as<bool>();
     // As a grown-up would, wait for the board to have popped in.
-    for (int i = 0; i < 60 && gate->board && gate->board->localScale.x != 1.f; ++i)
+    for (int i = 0; i < 60 && gate->board && gate->board->localScale().x != 1.f; ++i)
         runner.StepFrames(1);
     const auto digits = gate->Rule().Digits();
     for (size_t i = 0; i < digits.size(); ++i) {

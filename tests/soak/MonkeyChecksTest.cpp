@@ -110,7 +110,7 @@ TEST(MonkeyChecks, ControlsAreFoundByHitTesting) {
 
     // A button on it that may not be pressed is no control; once it may, it is.
     GameObject* go = GameObject::Create("btnOnCover", cover);
-    go->rectTransform()->sizeDelta = {300, 120};
+    go->rectTransform()->SetSizeDelta({300, 120});
     go->AddComponent<Image>();
     Button* button = go->AddComponent<Button>();
     button->interactable = false;
@@ -146,7 +146,7 @@ TEST(MonkeyChecks, AWayOutIsAControlOrTheBackKeyThatLeadsElsewhere) {
     cover->rectTransform()->Stretch();
     cover->AddComponent<Image>();
     GameObject* go = GameObject::Create("btnNothing", cover);
-    go->rectTransform()->sizeDelta = {300, 120};
+    go->rectTransform()->SetSizeDelta({300, 120});
     go->AddComponent<Image>();
     Button* button = go->AddComponent<Button>();
     engine.Step();

@@ -222,7 +222,7 @@ PopupParents* BuildParents(GameObject* popupLayer, const ContentPack& pack,
               {64, PopupParents::kDayBarHeight}, kLilacDark, kBar);
         Image* bar =
             Shape("imgDay_" + std::to_string(d), fit, {x, kBaseline}, {64, 0}, kPurple, kBar);
-        bar->rectTransform()->pivot = {0.5f, 0};
+        bar->rectTransform()->SetPivot({0.5f, 0});
         corner->dayBars.push_back(Ref<Image>(bar));
         corner->dayNames.push_back(Ref<Text>(Label("txtDay_" + std::to_string(d), fit, "",
                                                    Type::kTag, kMuted, {x, -430}, {130, 44})));
@@ -338,8 +338,10 @@ void ShellScenes::BuildMain(App& app) {
         const Entry& e = entries[i];
         Button* b = FancyButton(e.name, menu, {0, e.y}, {860, 220}, e.color, kPill, e.caption,
                                 Type::kHeading);
-        b->gameObject()->Find(std::string("txt") + e.name)->rectTransform()->anchoredPosition = {75,
-                                                                                                 0};
+        b->gameObject()
+            ->Find(std::string("txt") + e.name)
+            ->rectTransform()
+            ->SetAnchoredPosition({75, 0});
         // A letter badge on the left end of the button.
         GameObject* go = b->gameObject();
         Shape("imgBadge", go, {-322, 0}, {156, 156}, kWhite, kCircle);

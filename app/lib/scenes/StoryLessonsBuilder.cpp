@@ -101,14 +101,14 @@ Button* PillButton(const std::string& name, GameObject* parent, Vector2 pos, Vec
 void AddArrowStates(Animator* anim, const char* idle, const char* beckon, float baseX,
                     float nudge) {
     anim->AddState(idle, {0.2f, false, [baseX](GameObject* go, float) {
-                              go->rectTransform()->localScale = {1, 1};
-                              go->rectTransform()->anchoredPosition.x = baseX;
+                              go->rectTransform()->SetLocalScale({1, 1});
+                              go->rectTransform()->SetAnchoredPositionX(baseX);
                           }});
     anim->AddState(beckon, {0.9f, true, [baseX, nudge](GameObject* go, float t) {
                                 const float s = 1.f + 0.14f * std::sin(2 * kPi * t);
-                                go->rectTransform()->localScale = {s, s};
-                                go->rectTransform()->anchoredPosition.x =
-                                    baseX + nudge * std::sin(2 * kPi * t);
+                                go->rectTransform()->SetLocalScale({s, s});
+                                go->rectTransform()->SetAnchoredPositionX(
+                                    baseX + nudge * std::sin(2 * kPi * t));
                             }});
 }
 
@@ -117,11 +117,11 @@ void AddArrowStates(Animator* anim, const char* idle, const char* beckon, float 
 void AddPanelStates(Animator* anim, CanvasGroup* group) {
     Ref<CanvasGroup> g(group);
     auto progressOf = [](GameObject* go) {
-        const float y = go->rectTransform()->anchoredPosition.y;
+        const float y = go->rectTransform()->anchoredPosition().y;
         return Mathf::Clamp01((y - kPanelHiddenY) / (kPanelShownY - kPanelHiddenY));
     };
     auto pose = [g](GameObject* go, float p) {
-        go->rectTransform()->anchoredPosition.y = Mathf::Lerp(kPanelHiddenY, kPanelShownY, p);
+        go->rectTransform()->SetAnchoredPositionY(Mathf::Lerp(kPanelHiddenY, kPanelShownY, p));
         if (CanvasGroup* cg = g.get()) {
             cg->alpha = p;
             cg->blocksRaycasts = cg->interactable = p > 0.5f;
@@ -146,8 +146,8 @@ GameObject* Hand(const std::string& name, GameObject* parent, Vector2 tip) {
     img->raycastTarget = false;
     auto* anim = img->gameObject()->AddComponent<Animator>();
     anim->AddState("Point", {0.8f, true, [pos](GameObject* go, float t) {
-                                 go->rectTransform()->anchoredPosition.y =
-                                     pos.y + 22 * std::abs(std::sin(kPi * t));
+                                 go->rectTransform()->SetAnchoredPositionY(
+                                     pos.y + 22 * std::abs(std::sin(kPi * t)));
                              }});
     img->gameObject()->SetActive(false);
     return img->gameObject();
@@ -163,7 +163,7 @@ GameObject* PopupRoot(const std::string& name, GameObject* parent, Vector2 board
     GameObject* root = cg->gameObject();
     root->AddComponent<Image>()->color = kDim;
     Image* b = UiFactory::Picture("board", root, {0, 0}, boardSize, kWhite, Ui("board"));
-    if (bounces) b->rectTransform()->localScale = {0, 0};
+    if (bounces) b->rectTransform()->SetLocalScale({0, 0});
     *group = cg;
     *board = b->rectTransform();
     return root;
@@ -178,7 +178,7 @@ constexpr float kItemHeight = 304, kCardHeight = 280;
 GameObject* MakeLevelItem(GameObject* parent) {
     GameObject* go = UiFactory::Node("LevelItem", parent, {0, 0}, {820, kItemHeight});
     go->SetActive(false);
-    go->rectTransform()->pivot = {0.5f, 1.f};
+    go->rectTransform()->SetPivot({0.5f, 1.f});
     UiFactory::Picture("card", go, {0, 0}, {820, kCardHeight}, kWhite, Ui("card"));
     auto* item = go->AddComponent<LevelItem>();
     Image* thumb = UiFactory::Picture("thumbLevel", go, {-262, 0}, {236, 236}, kWhite);
@@ -210,7 +210,7 @@ GameObject* MakeLevelItem(GameObject* parent) {
 
 GameObject* MakeNativeAdSlot(GameObject* parent) {
     GameObject* go = UiFactory::Node("LevelNativeAds", parent, {0, 0}, {820, kItemHeight});
-    go->rectTransform()->pivot = {0.5f, 1.f};
+    go->rectTransform()->SetPivot({0.5f, 1.f});
     UiFactory::Picture("card", go, {0, 0}, {820, kCardHeight}, kWhite, Ui("card"));
     auto* slot = go->AddComponent<LevelNativeAds>();
     slot->bigIcon = Ref<Image>(UiFactory::Picture("bigIcon", go, {-262, 0}, {236, 236}, kCream));
@@ -246,8 +246,8 @@ void BuildLevelList(StoryContext& ctx) {
     GameObject* content = GameObject::Create("content", view);
     RectTransform* crt = content->rectTransform();
     crt->SetAnchors({0, 1}, {1, 1});
-    crt->pivot = {0.5f, 1.f};
-    crt->sizeDelta = {0, 0};
+    crt->SetPivot({0.5f, 1.f});
+    crt->SetSizeDelta({0, 0});
     scroll->content = Ref<RectTransform>(crt);
     scroll->movementType = MovementType::Elastic;
     // Items stacked from the top edge (the snap puts the first level there), one item's
@@ -278,13 +278,13 @@ void BuildRewardPopup(StoryContext& ctx, VideoManager* player) {
     popup->thump = Ref<Image>(thumb);
     auto* anim = thumb->gameObject()->AddComponent<Animator>();
     anim->AddState("Idle", {0.1f, false, [](GameObject* go, float) {
-                                go->rectTransform()->localScale = {1, 1};
+                                go->rectTransform()->SetLocalScale({1, 1});
                             }});
     anim->AddState("Reward", {0.6f, false, [](GameObject* go, float t) {
                                   const float s = t < 0.6f
                                                       ? Smooth(t / 0.6f) * 1.1f
                                                       : 1.1f - 0.1f * Smooth((t - 0.6f) / 0.4f);
-                                  go->rectTransform()->localScale = {s, s};
+                                  go->rectTransform()->SetLocalScale({s, s});
                               }});
     popup->animationShow = Ref<Animator>(anim);
     popup->videoManager = Ref<VideoManager>(player);
@@ -360,7 +360,7 @@ VideoManager* BuildPlayer(StoryContext& ctx, GlobalState* global) {
     dots->gameObject()->AddComponent<Animator>()->AddState(
         "Wait", {1.f, true, [](GameObject* go, float t) {
                      const float s = 0.85f + 0.15f * std::sin(2 * kPi * t);
-                     go->rectTransform()->localScale = {s, s};
+                     go->rectTransform()->SetLocalScale({s, s});
                  }});
     vm->popup = Ref<GameObject>(cover->gameObject());
 

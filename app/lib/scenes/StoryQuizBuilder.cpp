@@ -470,10 +470,10 @@ void QuizLayout::BuildLeaderboard() {
     // Anchored half a row below the top, so the jump to row 0 (the row's centre onto the
     // anchor) shows it whole, and a scroll to row i shows one row above it.
     const float anchorY = 1 - 0.5f / kVisible;
-    listRt->anchorMin = {0.5f, anchorY};
-    listRt->anchorMax = {0.5f, anchorY};
-    listRt->pivot = {0.5f, 1};
-    listRt->sizeDelta = {860, kRow};
+    listRt->SetAnchorMin({0.5f, anchorY});
+    listRt->SetAnchorMax({0.5f, anchorY});
+    listRt->SetPivot({0.5f, 1});
+    listRt->SetSizeDelta({860, kRow});
     scroll->content = Ref<RectTransform>(listRt);
     scroll->horizontal = false;
     // Rows stacked from the top edge, made only for those in view.

@@ -29,8 +29,8 @@ GameObject* UiFactory::InsetLayer(const std::string& name, GameObject* parent, f
 GameObject* UiFactory::Node(const std::string& name, GameObject* parent, Vector2 pos,
                             Vector2 size) {
     GameObject* go = GameObject::Create(name, parent);
-    go->rectTransform()->anchoredPosition = pos;
-    go->rectTransform()->sizeDelta = size;
+    go->rectTransform()->SetAnchoredPosition(pos);
+    go->rectTransform()->SetSizeDelta(size);
     return go;
 }
 
@@ -48,8 +48,8 @@ Text* UiFactory::Label(const std::string& name, GameObject* parent, const std::s
     if (size.x <= 0 || size.y <= 0) {
         go->rectTransform()->Stretch();
     } else {
-        go->rectTransform()->anchoredPosition = pos;
-        go->rectTransform()->sizeDelta = size;
+        go->rectTransform()->SetAnchoredPosition(pos);
+        go->rectTransform()->SetSizeDelta(size);
     }
     auto* t = go->AddComponent<Text>();
     t->text = text;

@@ -38,8 +38,8 @@ const Look kLooks[4] = {
 
 GameObject* NodeAt(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size) {
     GameObject* go = GameObject::Create(name, parent);
-    go->rectTransform()->anchoredPosition = pos;
-    go->rectTransform()->sizeDelta = size;
+    go->rectTransform()->SetAnchoredPosition(pos);
+    go->rectTransform()->SetSizeDelta(size);
     return go;
 }
 
@@ -165,9 +165,9 @@ void AdOverlay::BuildBanner() {
     GameObject* b = GameObject::Create("BannerAd", gameObject());
     RectTransform* rt = b->rectTransform();
     rt->SetAnchors({0, 0}, {1, 0});
-    rt->pivot = {0.5f, 0};
-    rt->sizeDelta = {0, kBannerFrame.height};
-    rt->anchoredPosition = {0, kBannerFrame.bottom};
+    rt->SetPivot({0.5f, 0});
+    rt->SetSizeDelta({0, kBannerFrame.height});
+    rt->SetAnchoredPosition({0, kBannerFrame.bottom});
     bannerBack_ = Ref<Image>(b->AddComponent<Image>());
     Image* strip = Box("bannerCard", b, {0, 0}, {1040, 140}, Color::Rgb(0xFFF3C4));
     strip->gameObject()->rectTransform()->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
@@ -185,9 +185,9 @@ void AdOverlay::BuildMrec() {
     GameObject* m = GameObject::Create("MrecAd", gameObject());
     RectTransform* rt = m->rectTransform();
     rt->SetAnchors({0.5f, 0}, {0.5f, 0});
-    rt->pivot = {0.5f, 0};
-    rt->sizeDelta = {900, kMrecFrame.height};
-    rt->anchoredPosition = {0, kMrecFrame.bottom};
+    rt->SetPivot({0.5f, 0});
+    rt->SetSizeDelta({900, kMrecFrame.height});
+    rt->SetAnchoredPosition({0, kMrecFrame.bottom});
     m->AddComponent<Image>()->color = Color::Rgb(0xFFFDF6);
     m->AddComponent<Button>()->AddListener([this] { Gated(clickGate, onMrecClick_); });
     Box("mrecHeader", m, {0, 320}, {900, 110}, Color::Rgb(0xEC407A));

@@ -111,11 +111,11 @@ TEST_P(PartialRedrawTest, EveryVisibleChangeShowsAndMatchesAWholeFrame) {
     check("settled", std::nullopt);
     check("nothing changed", C::None);
     check("nothing changed, again", C::None);
-    button->rectTransform()->localScale = {1.05f, 1.05f};
+    button->rectTransform()->SetLocalScale({1.05f, 1.05f});
     check("a pulse step", C::Region);
-    button->rectTransform()->localScale = {0.95f, 0.95f};
+    button->rectTransform()->SetLocalScale({0.95f, 0.95f});
     check("the pulse back", C::Region);
-    button->rectTransform()->localScale = {1, 1};
+    button->rectTransform()->SetLocalScale({1, 1});
     check("the pulse at rest", C::Region);
     check("at rest for a second frame", std::nullopt);
     check("still at rest", C::None);
@@ -128,7 +128,7 @@ TEST_P(PartialRedrawTest, EveryVisibleChangeShowsAndMatchesAWholeFrame) {
     check("a video frame", C::Region);
     raw->texture = std::make_shared<Texture>(8, 8);
     check("a new texture of the same size", C::Region);
-    other->rectTransform()->anchoredPosition = {260, 340};
+    other->rectTransform()->SetAnchoredPosition({260, 340});
     check("a move", C::Region);
     other->SetActive(false);
     check("hidden", C::Everything);

@@ -182,7 +182,7 @@ TEST_F(DesktopAppTest, DecodedClipShowsInTheWindowAndClearsToTransparent) {
     if (IsSkipped()) return;
 
     GameObject* go = GameObject::Create("Video");
-    go->rectTransform()->sizeDelta = {600, 900};
+    go->rectTransform()->SetSizeDelta({600, 900});
     auto* player = go->AddComponent<VideoPlayer>();
     player->source = VideoSource::Url;
     player->url = "file://" + clips.redMp4;  // H.264 picture, AAC sound to the mixer

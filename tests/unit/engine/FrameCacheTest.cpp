@@ -135,8 +135,8 @@ TEST_F(FrameCacheTest, UpdatesRunInCreationOrderForEveryActiveClassWithPerFrameW
 TEST_F(FrameCacheTest, LayoutFollowsEveryChangeThatMovesARow) {
     GameObject* list = GameObject::Create("list");
     RectTransform* lrt = list->rectTransform();
-    lrt->pivot = {0.5f, 1};
-    lrt->sizeDelta = {600, 10};
+    lrt->SetPivot({0.5f, 1});
+    lrt->SetSizeDelta({600, 10});
     auto* group = list->AddComponent<VerticalLayoutGroup>();
     group->spacing = 10;
     list->AddComponent<ContentSizeFitter>();
@@ -144,17 +144,18 @@ TEST_F(FrameCacheTest, LayoutFollowsEveryChangeThatMovesARow) {
     // own layout, which must come before the list stacks it.
     auto row = [&](const std::string& name, float lineHeight) {
         GameObject* r = GameObject::Create(name, list);
-        r->rectTransform()->pivot = {0.5f, 1};
+        r->rectTransform()->SetPivot({0.5f, 1});
         r->AddComponent<VerticalLayoutGroup>();
         r->AddComponent<ContentSizeFitter>();
         for (int i = 0; i < 2; ++i)
-            GameObject::Create(name + "_line" + std::to_string(i), r)->rectTransform()->sizeDelta =
-                {500, lineHeight};
+            GameObject::Create(name + "_line" + std::to_string(i), r)
+                ->rectTransform()
+                ->SetSizeDelta({500, lineHeight});
         return r;
     };
     GameObject* r0 = row("r0", 20);
     GameObject* r1 = row("r1", 30);
-    auto top = [](GameObject* g) { return g->rectTransform()->anchoredPosition.y; };
+    auto top = [](GameObject* g) { return g->rectTransform()->anchoredPosition().y; };
     auto height = [](GameObject* g) { return g->rectTransform()->rect().height; };
 
     struct Case {
@@ -168,7 +169,11 @@ TEST_F(FrameCacheTest, LayoutFollowsEveryChangeThatMovesARow) {
              EXPECT_FLOAT_EQ(top(r1), -50);
              EXPECT_FLOAT_EQ(height(list), 40 + 10 + 60);
          }},
-        {"a line grown", [&] { r0->Child(0)->rectTransform()->sizeDelta.y = 50; },
+        {"a line grown",
+         [&] {
+             RectTransform* line = r0->Child(0)->rectTransform();
+             line->SetSizeDelta({line->sizeDelta().x, 50});
+         },
          [&] {
              EXPECT_FLOAT_EQ(height(r0), 70);
              EXPECT_FLOAT_EQ(top(r1), -80);
@@ -198,7 +203,7 @@ TEST_F(FrameCacheTest, LayoutFollowsEveryChangeThatMovesARow) {
     hidden->SetActive(false);
     list->SetParent(hidden);
     GameObject* r2 = list->Find("r2");
-    r2->rectTransform()->anchoredPosition.y = -123;
+    r2->rectTransform()->SetAnchoredPositionY(-123);
     Frames(1);
     EXPECT_FLOAT_EQ(top(r2), -123);
     list->SetParent(nullptr);

@@ -57,8 +57,8 @@ class RecycledListTest : public EngineFixture {
         GameObject* content = GameObject::Create("Content", view);
         rt = content->rectTransform();
         rt->SetAnchors({0.5f, 1}, {0.5f, 1});
-        rt->pivot = {0.5f, 1};
-        rt->sizeDelta = {600, 0};
+        rt->SetPivot({0.5f, 1});
+        rt->SetSizeDelta({600, 0});
         scroll->content = Ref<RectTransform>(rt);
         list = view->AddComponent<RecycledList>();
         list->scroll = Ref<ScrollRect>(scroll);
@@ -66,7 +66,7 @@ class RecycledListTest : public EngineFixture {
         list->margin = 1;
         list->makeRow = [](GameObject* parent) {
             GameObject* row = GameObject::Create("row", parent);
-            row->rectTransform()->sizeDelta = {600, 100};
+            row->rectTransform()->SetSizeDelta({600, 100});
             return row;
         };
         list->bindRow = [this](GameObject* row, int index) {
@@ -96,7 +96,7 @@ class RecycledListTest : public EngineFixture {
         return n;
     }
     void ScrollTo(float y) {
-        rt->anchoredPosition.y = y;
+        rt->SetAnchoredPositionY(y);
         Frames(1);
     }
 
@@ -188,7 +188,7 @@ TEST_F(RecycledListTest, EntriesPlacedByTheOwnerGetNoRowAndKeepTheirPlace) {
     EXPECT_NE(list->RowAt(4), nullptr);
     // Entry 4 is below entry 3's place, which stays free for the owner's object.
     EXPECT_FLOAT_EQ(list->EntryPosition(3), -(20 + 3 * 110) - 50);
-    EXPECT_FLOAT_EQ(list->RowAt(4)->rectTransform()->anchoredPosition.y, list->EntryPosition(4));
+    EXPECT_FLOAT_EQ(list->RowAt(4)->rectTransform()->anchoredPosition().y, list->EntryPosition(4));
 }
 
 // A bottom padding (the room kept clear of an ad) lengthens the scroll range: at the end, the

@@ -81,8 +81,8 @@ TEST_F(PopupLevelTest, EarlyOpeningShowsTheClipsInContentOrderAndHidesTheSlots) 
 // Later openings reuse the items, show every record again and scroll back to the first level.
 TEST_F(PopupLevelTest, ReopeningRefreshesTheSameItemsAndSnapsToTheFirst) {
     Open();
-    const float snapped = Popup()->content->anchoredPosition.y;
-    Popup()->content->anchoredPosition.y = snapped + 3000;
+    const float snapped = Popup()->content->anchoredPosition().y;
+    Popup()->content->SetAnchoredPositionY(snapped + 3000);
     Seconds(0.1);
     const size_t made = Popup()->levelItemsList.size();
     LevelItem* shown = Popup()->ItemFor(11);
@@ -92,7 +92,7 @@ TEST_F(PopupLevelTest, ReopeningRefreshesTheSameItemsAndSnapsToTheFirst) {
     Open();
     EXPECT_EQ(Popup()->levelItemsList.size(), made);
     EXPECT_EQ(ContentNames().size(), made + 2);
-    EXPECT_FLOAT_EQ(Popup()->content->anchoredPosition.y, snapped);
+    EXPECT_FLOAT_EQ(Popup()->content->anchoredPosition().y, snapped);
     for (auto& item : Popup()->levelItemsList) {
         if (item->gameObject()->activeSelf()) {
             EXPECT_EQ(item->thumbLevel->sprite, item->videoData->coverImage);
@@ -136,10 +136,10 @@ TEST_F(PopupLevelTest, ASlotThatHadAnAdTakesItsPlaceAgain) {
     Open();
     EXPECT_TRUE(slot->gameObject()->activeSelf());
     EXPECT_EQ(list->count(), 27);
-    EXPECT_FLOAT_EQ(slot->rectTransform()->anchoredPosition.y, list->EntryPosition(5));
-    EXPECT_FLOAT_EQ(Popup()->ItemFor(4)->rectTransform()->anchoredPosition.y,
+    EXPECT_FLOAT_EQ(slot->rectTransform()->anchoredPosition().y, list->EntryPosition(5));
+    EXPECT_FLOAT_EQ(Popup()->ItemFor(4)->rectTransform()->anchoredPosition().y,
                     list->EntryPosition(4));
-    EXPECT_FLOAT_EQ(Popup()->ItemFor(5)->rectTransform()->anchoredPosition.y,
+    EXPECT_FLOAT_EQ(Popup()->ItemFor(5)->rectTransform()->anchoredPosition().y,
                     list->EntryPosition(6));
     EXPECT_EQ(list->RowAt(5), nullptr);  // the slot's place holds no item
 }

@@ -15,7 +15,7 @@ class ButtonEffectTest : public EngineFixture {
         Frames(1);
         return effect;
     }
-    static float Scale(ButtonEffect* e) { return e->rectTransform()->localScale.x; }
+    static float Scale(ButtonEffect* e) { return e->rectTransform()->localScale().x; }
     PointerEventData ev;
 };
 }  // namespace

@@ -48,12 +48,12 @@ class LeaderboardTest : public DataFixture {
         popup = root->AddComponent<PopupLeaderboard>();
         // A view six rows high: every row of these short lists is in view.
         GameObject* view = GameObject::Create("scroll", root);
-        view->rectTransform()->sizeDelta = {880, 6 * 170};
+        view->rectTransform()->SetSizeDelta({880, 6 * 170});
         auto* scroll = view->AddComponent<ScrollRect>();
         GameObject* list = GameObject::Create("content", view);
         RectTransform* listRt = list->rectTransform();
         listRt->SetAnchors({0.5f, 1}, {0.5f, 1});
-        listRt->pivot = {0.5f, 1};
+        listRt->SetPivot({0.5f, 1});
         scroll->content = Ref<RectTransform>(listRt);
         auto* rows = view->AddComponent<RecycledList>();
         rows->scroll = Ref<ScrollRect>(scroll);

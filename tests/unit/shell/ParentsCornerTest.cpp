@@ -142,10 +142,11 @@ TEST_F(ParentsCornerMenuTest, ShowsTheStoredRecordsAndWhatATracingSourceReports)
     // Today's bar is the tallest, yesterday's half of it; the other days show none, and a day
     // before the week does not count.
     ASSERT_EQ(corner->dayBars.size(), 7u);
-    EXPECT_FLOAT_EQ(corner->dayBars[6]->rectTransform()->sizeDelta.y, PopupParents::kDayBarHeight);
-    EXPECT_NEAR(corner->dayBars[5]->rectTransform()->sizeDelta.y, PopupParents::kDayBarHeight / 2,
+    EXPECT_FLOAT_EQ(corner->dayBars[6]->rectTransform()->sizeDelta().y,
+                    PopupParents::kDayBarHeight);
+    EXPECT_NEAR(corner->dayBars[5]->rectTransform()->sizeDelta().y, PopupParents::kDayBarHeight / 2,
                 0.1f);
-    EXPECT_FLOAT_EQ(corner->dayBars[0]->rectTransform()->sizeDelta.y, 0);
+    EXPECT_FLOAT_EQ(corner->dayBars[0]->rectTransform()->sizeDelta().y, 0);
     EXPECT_EQ(TextOf("txtDay_0"), "Sat");
     EXPECT_EQ(TextOf("txtDay_6"), "Fri");
 

@@ -23,7 +23,7 @@ TEST_F(TweenTest, WidgetTweensLandOnTheirEndsAndAreKilledByTheWidget) {
     auto slider = std::make_shared<Slider>();
     float heard = -1;
     slider->AddListener([&](float v) { heard = v; });
-    rt->anchoredPosition = {10, 20};
+    rt->SetAnchoredPosition({10, 20});
 
     struct Case {
         const char* name;
@@ -34,7 +34,7 @@ TEST_F(TweenTest, WidgetTweensLandOnTheirEndsAndAreKilledByTheWidget) {
     Case cases[] = {
         {"scale", [&] { return DOScale(rt.get(), 2.f, 0.5f); },
          [&] {
-             return rt->localScale == Vector2{2, 2};
+             return rt->localScale() == Vector2{2, 2};
          },
          rt.get()},
         {"scale2",
@@ -42,7 +42,7 @@ TEST_F(TweenTest, WidgetTweensLandOnTheirEndsAndAreKilledByTheWidget) {
              return DOScale(rt.get(), Vector2{3, 0.5f}, 0.5f);
          },
          [&] {
-             return rt->localScale == Vector2{3, 0.5f};
+             return rt->localScale() == Vector2{3, 0.5f};
          },
          rt.get()},
         {"anchorPos",
@@ -50,17 +50,17 @@ TEST_F(TweenTest, WidgetTweensLandOnTheirEndsAndAreKilledByTheWidget) {
              return DOAnchorPos(rt.get(), {-5, 7}, 0.5f);
          },
          [&] {
-             return rt->anchoredPosition == Vector2{-5, 7};
+             return rt->anchoredPosition() == Vector2{-5, 7};
          },
          rt.get()},
         {"anchorPosY", [&] { return DOAnchorPosY(rt.get(), 300, 0.5f); },
          [&] {
-             return rt->anchoredPosition == Vector2{-5, 300};
+             return rt->anchoredPosition() == Vector2{-5, 300};
          },
          rt.get()},
         {"anchorPosX", [&] { return DOAnchorPosX(rt.get(), 40, 0.5f); },
          [&] {
-             return rt->anchoredPosition == Vector2{40, 300};
+             return rt->anchoredPosition() == Vector2{40, 300};
          },
          rt.get()},
         {"fadeGroup", [&] { return DOFade(group.get(), 0.25f, 0.5f); },
@@ -153,18 +153,18 @@ TEST_F(TweenTest, PopInAndPopOutTakeEighteenFramesThroughTheOvershoot) {
                     Case{"out", [&] { return PopOut(rt.get()); }, 6, 0.f}}) {
         int completions = 0;
         Sequence s = c.start().OnComplete([&] { ++completions; });
-        EXPECT_EQ(rt->localScale, (Vector2{1.f - c.end, 1.f - c.end})) << c.name;  // snapped
+        EXPECT_EQ(rt->localScale(), (Vector2{1.f - c.end, 1.f - c.end})) << c.name;  // snapped
         std::vector<float> scales;
         int frames = FramesUntil([&] {
-            scales.push_back(rt->localScale.x);
-            EXPECT_EQ(rt->localScale.x, rt->localScale.y);
+            scales.push_back(rt->localScale().x);
+            EXPECT_EQ(rt->localScale().x, rt->localScale().y);
             return completions > 0;
         });
         EXPECT_EQ(frames, 18) << c.name;
         ASSERT_GE(scales.size(), size_t(c.peakFrame));
         EXPECT_NEAR(scales[c.peakFrame - 1], 1.1f, 1e-5) << c.name;
         EXPECT_LE(*std::max_element(scales.begin(), scales.end()), 1.1f + 1e-5) << c.name;
-        EXPECT_EQ(rt->localScale, (Vector2{c.end, c.end})) << c.name;
+        EXPECT_EQ(rt->localScale(), (Vector2{c.end, c.end})) << c.name;
         EXPECT_EQ(Tween::Kill(rt.get()), 0) << c.name;
     }
 }
@@ -176,11 +176,11 @@ TEST_F(TweenTest, PopInCancelsARunningPopOut) {
     Frames(8);
     bool inDone = false;
     PopIn(rt.get()).OnComplete([&] { inDone = true; });
-    EXPECT_EQ(rt->localScale, (Vector2{0, 0}));
+    EXPECT_EQ(rt->localScale(), (Vector2{0, 0}));
     Frames(18);
     EXPECT_TRUE(inDone);
     EXPECT_FALSE(outDone);
-    EXPECT_EQ(rt->localScale, (Vector2{1, 1}));
+    EXPECT_EQ(rt->localScale(), (Vector2{1, 1}));
 }
 
 }  // namespace

@@ -15,10 +15,10 @@ struct RectParams {
 
 void Apply(RectTransform* rt, const RectParams& p) {
     rt->SetAnchors(p.anchorMin, p.anchorMax);
-    rt->pivot = p.pivot;
-    rt->anchoredPosition = p.pos;
-    rt->sizeDelta = p.size;
-    rt->localScale = p.scale;
+    rt->SetPivot(p.pivot);
+    rt->SetAnchoredPosition(p.pos);
+    rt->SetSizeDelta(p.size);
+    rt->SetLocalScale(p.scale);
 }
 
 void ExpectRect(const Rect& got, const Rect& want) {
@@ -84,8 +84,8 @@ TEST_F(LayoutTest, StacksActiveChildrenTopDownAndFitsNestedGroupsFirst) {
     GameObject* content = GameObject::Create("Content");
     RectTransform* crt = content->rectTransform();
     crt->SetAnchors({0.5f, 1}, {0.5f, 1});
-    crt->pivot = {0.5f, 1};
-    crt->sizeDelta = {600, 10};
+    crt->SetPivot({0.5f, 1});
+    crt->SetSizeDelta({600, 10});
     auto* group = content->AddComponent<VerticalLayoutGroup>();
     group->paddingTop = 10;
     group->paddingBottom = 20;
@@ -102,7 +102,7 @@ TEST_F(LayoutTest, StacksActiveChildrenTopDownAndFitsNestedGroupsFirst) {
     GameObject* hidden = Box("Hidden", content, {300, 0}, {600, 500});
     hidden->SetActive(false);
     GameObject* c = Box("C", content, {300, 0}, {600, 80});
-    c->rectTransform()->pivot = {0.5f, 0};
+    c->rectTransform()->SetPivot({0.5f, 0});
 
     LayoutRebuilder::ForceRebuildLayoutImmediate(crt);
 

@@ -63,8 +63,8 @@ class ScrollTest : public EngineFixture {
         GameObject* content = GameObject::Create("Content", view);
         rt = content->rectTransform();
         rt->SetAnchors({0.5f, 1}, {0.5f, 1});
-        rt->pivot = {0.5f, 1};
-        rt->sizeDelta = {600, 2000};
+        rt->SetPivot({0.5f, 1});
+        rt->SetSizeDelta({600, 2000});
         scroll->content = Ref<RectTransform>(rt);
         GameObject* row = Box("Row", content, {300, 1900}, {600, 200});
         row->AddComponent<Button>()->AddListener([this] { ++rowClicks; });
@@ -140,12 +140,12 @@ TEST_F(ScrollTest, DragMovesContentCancelsTheClickAndCoasts) {
 
     Drag({540, 1260}, {540, 1560}, 6);
     EXPECT_EQ(rowClicks, 1) << "a drag is not a click";
-    EXPECT_NEAR(rt->anchoredPosition.y, 300, 60);  // followed the finger, then coasted a frame
+    EXPECT_NEAR(rt->anchoredPosition().y, 300, 60);  // followed the finger, then coasted a frame
     EXPECT_GT(scroll->velocity.y, 100);
-    float released = rt->anchoredPosition.y;
+    float released = rt->anchoredPosition().y;
     Frames(10);
-    EXPECT_GT(rt->anchoredPosition.y, released) << "inertia keeps it going";
-    EXPECT_EQ(rt->anchoredPosition.x, 0);
+    EXPECT_GT(rt->anchoredPosition().y, released) << "inertia keeps it going";
+    EXPECT_EQ(rt->anchoredPosition().x, 0);
     // A press stops the coasting at once.
     engine->input().QueuePointerDown({540, 960});
     Frames(1);
@@ -162,20 +162,20 @@ TEST_F(ScrollTest, ContentPulledPastTheEdgeSpringsBackWithinASecond) {
         Frames(1);
     }
     // Rubber band: follows, but less than the finger.
-    EXPECT_LT(rt->anchoredPosition.y, -20);
-    EXPECT_GT(rt->anchoredPosition.y, -400);
+    EXPECT_LT(rt->anchoredPosition().y, -20);
+    EXPECT_GT(rt->anchoredPosition().y, -400);
     engine->input().QueuePointerUp({540, 600});
     Frames(60);
-    EXPECT_NEAR(rt->anchoredPosition.y, 0, 0.5);
+    EXPECT_NEAR(rt->anchoredPosition().y, 0, 0.5);
     EXPECT_EQ(scroll->velocity.y, 0);
 
     // Past the bottom end as well: 2000 of content in an 800 view stops at 1200.
-    rt->anchoredPosition.y = 1500;
+    rt->SetAnchoredPositionY(1500);
     Frames(60);
-    EXPECT_NEAR(rt->anchoredPosition.y, 1200, 0.5);
+    EXPECT_NEAR(rt->anchoredPosition().y, 1200, 0.5);
     EXPECT_NEAR(scroll->verticalNormalizedPosition(), 0, 1e-3);
     scroll->SetVerticalNormalizedPosition(1);
-    EXPECT_NEAR(rt->anchoredPosition.y, 0, 1e-3);
+    EXPECT_NEAR(rt->anchoredPosition().y, 0, 1e-3);
 }
 
 TEST_F(KeyTest, KeyDownAndUpLastExactlyOneFrame) {

@@ -13,8 +13,8 @@ inline GameObject* Box(const std::string& name, GameObject* parent, Vector2 cent
     GameObject* go = GameObject::Create(name, parent);
     RectTransform* rt = go->rectTransform();
     rt->SetAnchors({0, 0}, {0, 0});
-    rt->anchoredPosition = center;
-    rt->sizeDelta = size;
+    rt->SetAnchoredPosition(center);
+    rt->SetSizeDelta(size);
     if (image) go->AddComponent<Image>();
     return go;
 }

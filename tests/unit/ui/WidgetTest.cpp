@@ -70,8 +70,8 @@ TEST_F(ValueWidgetTest, ToggleAndSliderNotifyOnlyOnChange) {
     slider->SetValue(99);
     slider->SetValue(20);
     EXPECT_EQ(values, (std::vector<float>{15, 20}));
-    EXPECT_EQ(fill->anchorMax.x, 1);
+    EXPECT_EQ(fill->anchorMax().x, 1);
     slider->value = 12.5f;  // written directly, as a tween does; the fill catches up
     Frames(1);
-    EXPECT_NEAR(fill->anchorMax.x, 0.25, 1e-6);
+    EXPECT_NEAR(fill->anchorMax().x, 0.25, 1e-6);
 }
