@@ -98,6 +98,15 @@ void RecycledList::Refresh() {
     ScrollRect* s = scroll.get();
     if (!c || !s) return;
     RectTransform* view = s->viewport ? s->viewport.get() : s->rectTransform();
+    // Neither moved: the edges below are what they were.
+    const uint64_t viewStamp = view->WorldStamp(), contentStamp = c->WorldStamp();
+    if (!changed_ && view == lastView_ && c == lastContent_ && viewStamp == lastViewStamp_ &&
+        contentStamp == lastContentStamp_)
+        return;
+    lastView_ = view;
+    lastContent_ = c;
+    lastViewStamp_ = viewStamp;
+    lastContentStamp_ = contentStamp;
     // The view's top and bottom edges as distances below the content's top edge.
     const Rect r = view->rect();
     const float contentTop = c->rect().yMax();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -85,4 +86,9 @@ class RecycledList : public Component {
     // The view's edges when last looked at, below the content's top edge: a frame in which
     // nothing moved costs no more than finding them.
     float lastTop_ = 0, lastBottom_ = 0;
+    // The view and the content when last looked at, with their world stamps: while neither
+    // moves, a frame does not even look.
+    const RectTransform* lastView_ = nullptr;
+    const RectTransform* lastContent_ = nullptr;
+    uint64_t lastViewStamp_ = 0, lastContentStamp_ = 0;
 };

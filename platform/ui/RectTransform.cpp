@@ -187,6 +187,7 @@ Rect RectTransform::WorldRect() const {
     float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
     worldRect_ = {x0, y0, std::max(a.x, b.x) - x0, std::max(a.y, b.y) - y0};
     worldValid_ = true;
+    worldStamp_ = ++worldStamps_;
     // The chain up to the root: the next change above reaches this object again.
     for (const RectTransform* rt = this; rt && !rt->worldChain_; rt = rt->parentRect())
         rt->worldChain_ = true;

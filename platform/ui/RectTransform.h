@@ -53,6 +53,14 @@ class RectTransform : public Component {
     // The pivot in the parent's local space (the parent's pivot as origin).
     Vector2 localPosition() const;
 
+    // A number that stays the same while this object's place in reference space (what
+    // TransformPoint and InverseTransformPoint give) stays the same, and changes when it may have
+    // moved: what is worked out from those can be kept under it.
+    uint64_t WorldStamp() const {
+        if (!worldValid_) WorldRect();
+        return worldStamp_;
+    }
+
     // The parent's RectTransform, or null for a root.
     RectTransform* parentRect() const;
 
@@ -90,6 +98,7 @@ class RectTransform : public Component {
     // the same for the world rects (set on the way up when a world rect is computed).
     mutable Rect rect_;
     mutable Rect worldRect_;
+    mutable uint64_t worldStamp_ = 0;
     mutable bool rectValid_ = false;
     mutable bool worldValid_ = false;
     mutable bool worldChain_ = false;
@@ -99,4 +108,5 @@ class RectTransform : public Component {
     bool layoutDirty_ = false;
     // Counts the layouts marked dirty, so the rebuilder sees marks made while it runs.
     static inline uint64_t layoutMarks_ = 0;
+    static inline uint64_t worldStamps_ = 0;
 };

@@ -49,10 +49,20 @@ Vector2 ScrollRect::ToContentParent(Vector2 world) const {
 
 ScrollRect::Bounds ScrollRect::ViewBounds() const {
     RectTransform* v = View();
+    RectTransform* c = content.get();
+    const RectTransform* p = c ? c->parentRect() : nullptr;
+    const uint64_t vs = v->WorldStamp(), ps = p ? p->WorldStamp() : 0;
+    ViewCache& k = viewCache_;
+    if (k.view == v && k.parent == p && k.viewStamp == vs && k.parentStamp == ps) return k.bounds;
     Rect r = v->rect();
     Vector2 a = ToContentParent(v->TransformPoint({r.x, r.y}));
     Vector2 b = ToContentParent(v->TransformPoint({r.xMax(), r.yMax()}));
-    return {{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}};
+    k = {v,
+         p,
+         vs,
+         ps,
+         {{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}}};
+    return k.bounds;
 }
 
 ScrollRect::Bounds ScrollRect::ContentBounds() const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
@@ -64,4 +66,13 @@ class ScrollRect : public Component,
     Vector2 contentStart_;
     Vector2 prevPosition_;
     bool havePrev_ = false;
+    // The view's bounds, read several times a frame, kept while neither the view nor the
+    // content's parent has moved.
+    struct ViewCache {
+        const RectTransform* view = nullptr;
+        const RectTransform* parent = nullptr;
+        uint64_t viewStamp = 0, parentStamp = 0;
+        Bounds bounds;
+    };
+    mutable ViewCache viewCache_;
 };

@@ -283,3 +283,60 @@ TEST_F(RectCacheTest, ARecycledRowIsWhereItsNewEntryIs) {
         EXPECT_GT(shown, 7);
     }
 }
+
+// What is worked out from an object's place (a scroll view's bounds) is kept under its world
+// stamp: the stamp moves with every change that can move the object, and with no other.
+TEST_F(RectCacheTest, TheWorldStampMovesWithEveryChangeThatCanMoveTheObject) {
+    GameObject* root = Box("Root", nullptr, {540, 960}, {800, 800}, false);
+    GameObject* mid = Box("Mid", root, {400, 400}, {400, 400}, false);
+    GameObject* leaf = GameObject::Create("Leaf", mid);
+    leaf->rectTransform()->Stretch();
+    GameObject* below = Box("Below", leaf, {0, 0}, {10, 10}, false);
+    GameObject* other = Box("Other", nullptr, {100, 100}, {10, 10}, false);
+    RectTransform* rt = leaf->rectTransform();
+    struct Case {
+        const char* what;
+        std::function<void()> apply;
+        bool moves;
+    } cases[] = {
+        {"nothing", [] {}, false},
+        {"an unrelated object moved",
+         [&] {
+             other->rectTransform()->SetAnchoredPosition({300, 300});
+         },
+         false},
+        {"a child moved",
+         [&] {
+             below->rectTransform()->SetLocalScale({2, 2});
+         },
+         false},
+        {"the same place written again",
+         [&] {
+             mid->rectTransform()->SetAnchoredPosition({400, 400});
+         },
+         false},
+        {"the parent moved", [&] { mid->rectTransform()->SetAnchoredPositionX(390); }, true},
+        {"the root scaled",
+         [&] {
+             root->rectTransform()->SetLocalScale({0.5f, 0.5f});
+         },
+         true},
+        {"the parent resized",
+         [&] {
+             mid->rectTransform()->SetSizeDelta({300, 300});
+         },
+         true},
+        {"its own pivot",
+         [&] {
+             rt->SetPivot({0, 0});
+         },
+         true},
+        {"moved to another parent", [&] { leaf->SetParent(other); }, true},
+    };
+    for (auto& c : cases) {
+        const uint64_t before = rt->WorldStamp();
+        c.apply();
+        EXPECT_EQ(rt->WorldStamp() != before, c.moves) << c.what;
+        ExpectSame(rt->WorldRect(), FreshWorldRect(rt), c.what);
+    }
+}
