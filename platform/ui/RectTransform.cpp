@@ -1,7 +1,6 @@
 #include "platform/ui/RectTransform.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "platform/GameObject.h"
 
@@ -12,51 +11,6 @@ RectTransform* RectTransform::parentRect() const {
 }
 
 // ---- setters ----
-// Each stores the value as given and invalidates only when it differs, so a layout that writes
-// what is already there settles instead of marking itself again.
-
-void RectTransform::SetAnchorMin(Vector2 v) {
-    const bool same = v == anchorMin_;
-    anchorMin_ = v;
-    if (!same) SizeChanged();
-}
-
-void RectTransform::SetAnchorMax(Vector2 v) {
-    const bool same = v == anchorMax_;
-    anchorMax_ = v;
-    if (!same) SizeChanged();
-}
-
-void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
-    const bool same = min == anchorMin_ && max == anchorMax_;
-    anchorMin_ = min;
-    anchorMax_ = max;
-    if (!same) SizeChanged();
-}
-
-void RectTransform::SetPivot(Vector2 v) {
-    const bool same = v == pivot_;
-    pivot_ = v;
-    if (!same) SizeChanged();
-}
-
-void RectTransform::SetSizeDelta(Vector2 v) {
-    const bool same = v == sizeDelta_;
-    sizeDelta_ = v;
-    if (!same) SizeChanged();
-}
-
-void RectTransform::SetAnchoredPosition(Vector2 v) {
-    const bool same = v == anchoredPosition_;
-    anchoredPosition_ = v;
-    if (!same) PlaceChanged();
-}
-
-void RectTransform::SetLocalScale(Vector2 v) {
-    const bool same = v == localScale_;
-    localScale_ = v;
-    if (!same) ScaleChanged();
-}
 
 void RectTransform::Stretch() {
     SetAnchors({0, 0}, {1, 1});
@@ -108,30 +62,21 @@ void RectTransform::MarkParentLayoutDirty() {
 
 void RectTransform::InvalidateRects() {
     // An invalid rect has only invalid rects below it, and a layout whose rect is invalid is
-    // already marked.
+    // already marked. (Recursion, not a heap stack: trees are shallow and this runs for every
+    // moving object of every frame.)
     if (!rectValid_) return;
-    std::vector<RectTransform*> stack{this};
-    while (!stack.empty()) {
-        RectTransform* rt = stack.back();
-        stack.pop_back();
-        rt->rectValid_ = false;
-        rt->MarkLayoutDirty();
-        for (auto& ch : rt->gameObject()->children())
-            if (RectTransform* c = ch->rectTransform(); c && c->rectValid_) stack.push_back(c);
-    }
+    rectValid_ = false;
+    MarkLayoutDirty();
+    for (auto& ch : gameObject()->children())
+        if (RectTransform* c = ch->rectTransform()) c->InvalidateRects();
 }
 
 void RectTransform::InvalidateWorldRects() {
     if (!worldChain_) return;
-    std::vector<RectTransform*> stack{this};
-    while (!stack.empty()) {
-        RectTransform* rt = stack.back();
-        stack.pop_back();
-        rt->worldChain_ = false;
-        rt->worldValid_ = false;
-        for (auto& ch : rt->gameObject()->children())
-            if (RectTransform* c = ch->rectTransform(); c && c->worldChain_) stack.push_back(c);
-    }
+    worldChain_ = false;
+    worldValid_ = false;
+    for (auto& ch : gameObject()->children())
+        if (RectTransform* c = ch->rectTransform()) c->InvalidateWorldRects();
 }
 
 // ---- geometry ----

@@ -23,16 +23,25 @@ class RectTransform : public Component {
     Vector2 sizeDelta() const { return sizeDelta_; }
     Vector2 localScale() const { return localScale_; }
 
-    void SetAnchorMin(Vector2 v);
-    void SetAnchorMax(Vector2 v);
-    void SetAnchors(Vector2 min, Vector2 max);
-    void SetPivot(Vector2 v);
-    void SetAnchoredPosition(Vector2 v);
+    // Each setter stores the value as given and invalidates only when it differs, so a layout
+    // that writes what is already there settles instead of marking itself again.
+    void SetAnchorMin(Vector2 v) { SetAnchors(v, anchorMax_); }
+    void SetAnchorMax(Vector2 v) { SetAnchors(anchorMin_, v); }
+    void SetAnchors(Vector2 min, Vector2 max) {
+        const bool same = min == anchorMin_ && max == anchorMax_;
+        anchorMin_ = min;
+        anchorMax_ = max;
+        if (!same) SizeChanged();
+    }
+    void SetPivot(Vector2 v) { Store(pivot_, v, &RectTransform::SizeChanged); }
+    void SetAnchoredPosition(Vector2 v) {
+        Store(anchoredPosition_, v, &RectTransform::PlaceChanged);
+    }
     // One axis of the anchored position (what slides and nudges animate).
     void SetAnchoredPositionX(float x) { SetAnchoredPosition({x, anchoredPosition_.y}); }
     void SetAnchoredPositionY(float y) { SetAnchoredPosition({anchoredPosition_.x, y}); }
-    void SetSizeDelta(Vector2 v);
-    void SetLocalScale(Vector2 v);
+    void SetSizeDelta(Vector2 v) { Store(sizeDelta_, v, &RectTransform::SizeChanged); }
+    void SetLocalScale(Vector2 v) { Store(localScale_, v, &RectTransform::ScaleChanged); }
     // Fills the parent's rect.
     void Stretch();
     // Sets the height keeping the vertical anchors (whatever they are).
@@ -72,6 +81,11 @@ class RectTransform : public Component {
     friend class LayoutRebuilder;
 
     Rect ParentLocalRect() const;
+    void Store(Vector2& field, Vector2 v, void (RectTransform::*changed)()) {
+        const bool same = v == field;
+        field = v;
+        if (!same) (this->*changed)();
+    }
     // The size (and so the rect) of this object changed: its subtree's rects and world rects
     // are stale, and the layouts of the subtree and of the parent must run again.
     void SizeChanged();
