@@ -41,6 +41,7 @@ struct BigFileServer {
     std::string sha256;
     std::string clipUrl;
     std::string clipSha256;
+    std::string configUrl;
     std::string error;
     pid_t pid = -1;
     std::unique_ptr<ContentServer> inProcess;
@@ -81,6 +82,7 @@ struct BigFileServer {
             std::ofstream(root / "clip.bin", std::ios::binary)
                 .write(bytes.data(), static_cast<std::streamsize>(kClipBytes));
             clipSha256 = DownloadFile::Sha256Hex(std::string(bytes.data(), kClipBytes));
+            std::ofstream(root / "remote_config.json") << "{\"app_open_ads\": 1}\n";
         }
         std::error_code ec;
         const auto tool = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / ".." /
@@ -94,7 +96,9 @@ struct BigFileServer {
             }
             url = inProcess->BaseUrl() + "big.bin";
         }
-        clipUrl = url.substr(0, url.size() - std::string("big.bin").size()) + "clip.bin";
+        const std::string base = url.substr(0, url.size() - std::string("big.bin").size());
+        clipUrl = base + "clip.bin";
+        configUrl = base + "remote_config.json";
     }
 
     void StartTool(const std::string& tool) {
@@ -128,6 +132,18 @@ struct BigFileServer {
 // The peak resident size starts again from the current one (Linux clear_refs).
 void ResetPeakRss() {
     std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// The app's first request is the remote config it fetches at start-up, so by the time a clip
+// downloads, libcurl and the libraries it needs are loaded and initialised. A client here does
+// the same before the download whose memory is measured; false when the fetch failed.
+bool FetchRemoteConfig(HttpClient& client, const std::string& url) {
+    auto req = client.Get(url);
+    while (!req->IsDone()) {
+        client.Poll();
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return req->Result() == HttpResult::Success;
 }
 
 struct CurlRun {
@@ -178,6 +194,9 @@ void BM_Download50MB_vsCurl(benchmark::State& state) {
     }
     double ours = 0, curlWall = 0, curlTransfer = 0;
     long peakExtraKb = 0, curlRssKb = 0;
+    // What the first fetch of this process added (libcurl loaded and initialised), and what was
+    // still resident once a download's client had closed.
+    long stackKb = 0, keptKb = 0;
     // Each iteration's pair (curl, then ours) ran back to back; the median of their ratios is
     // the steadiest figure on a busy machine.
     std::vector<double> pairRatios;
@@ -196,27 +215,39 @@ void BM_Download50MB_vsCurl(benchmark::State& state) {
         curlTransfer += c.transferSeconds;
         curlRssKb = std::max(curlRssKb, c.maxRssKb);
 
-        HttpClient client;
-        const long baseKb = ProcessStats::StatusKb("VmRSS");
-        ResetPeakRss();
-        const auto t0 = WallClock::now();
-        auto req = client.Get(server.url, HttpOptions::File(oursOut, kFileBytes, server.sha256));
-        while (!req->IsDone()) {
-            const auto p0 = WallClock::now();
-            client.Poll();
-            longestPoll =
-                std::max(longestPoll, std::chrono::duration<double>(WallClock::now() - p0).count());
+        long baseKb = 0;
+        {
+            HttpClient client;
+            const long bareKb = ProcessStats::StatusKb("VmRSS");
+            ResetPeakRss();
+            if (!FetchRemoteConfig(client, server.configUrl)) {
+                state.SkipWithError("remote config fetch failed");
+                return;
+            }
+            stackKb = std::max(stackKb, ProcessStats::StatusKb("VmHWM") - bareKb);
+            baseKb = ProcessStats::StatusKb("VmRSS");
+            ResetPeakRss();
+            const auto t0 = WallClock::now();
+            auto req =
+                client.Get(server.url, HttpOptions::File(oursOut, kFileBytes, server.sha256));
+            while (!req->IsDone()) {
+                const auto p0 = WallClock::now();
+                client.Poll();
+                longestPoll = std::max(
+                    longestPoll, std::chrono::duration<double>(WallClock::now() - p0).count());
+            }
+            const double oursSeconds = std::chrono::duration<double>(WallClock::now() - t0).count();
+            ours += oursSeconds;
+            pairRatios.push_back(c.transferSeconds / oursSeconds);
+            std::error_code ec;
+            if (req->Result() != HttpResult::Success ||
+                std::filesystem::file_size(oursOut, ec) != kFileBytes) {
+                state.SkipWithError(("download failed: " + req->Error()).c_str());
+                return;
+            }
+            peakExtraKb = std::max(peakExtraKb, ProcessStats::StatusKb("VmHWM") - baseKb);
         }
-        const double oursSeconds = std::chrono::duration<double>(WallClock::now() - t0).count();
-        ours += oursSeconds;
-        pairRatios.push_back(c.transferSeconds / oursSeconds);
-        std::error_code ec;
-        if (req->Result() != HttpResult::Success ||
-            std::filesystem::file_size(oursOut, ec) != kFileBytes) {
-            state.SkipWithError(("download failed: " + req->Error()).c_str());
-            return;
-        }
-        peakExtraKb = std::max(peakExtraKb, ProcessStats::StatusKb("VmHWM") - baseKb);
+        keptKb = std::max(keptKb, ProcessStats::StatusKb("VmRSS") - baseKb);
     }
     const auto n = static_cast<double>(state.iterations());
     const double mb = static_cast<double>(kFileBytes) / (1024.0 * 1024.0);
@@ -228,6 +259,8 @@ void BM_Download50MB_vsCurl(benchmark::State& state) {
     std::sort(pairRatios.begin(), pairRatios.end());
     state.counters["speed_vs_curl_median"] = pairRatios[pairRatios.size() / 2];
     state.counters["ours_peak_extra_MB"] = static_cast<double>(peakExtraKb) / 1024.0;
+    state.counters["http_stack_MB"] = static_cast<double>(stackKb) / 1024.0;
+    state.counters["kept_after_MB"] = static_cast<double>(keptKb) / 1024.0;
     state.counters["peak_vs_file"] = static_cast<double>(peakExtraKb) / 1024.0 / mb;
     state.counters["ours_maxrss_MB"] =
         static_cast<double>(ProcessStats::StatusKb("VmHWM")) / 1024.0;

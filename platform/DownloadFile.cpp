@@ -55,11 +55,16 @@ struct DownloadFile::Hash {
 
 // Hashes the temporary file through a read descriptor of its own, up to what has been written,
 // while the transfer thread goes on receiving: hashing took a fifth of a download's time there.
+// The bytes are read back from the page cache, so nothing is queued between the two threads;
+// the one read buffer is made here, on the owning thread, so that the hash thread allocates
+// nothing and glibc gives it no malloc arena of its own.
 struct DownloadFile::Hasher {
-    static constexpr size_t kReadBytes = 256 * 1024;
+    // Larger reads were no faster (the copy from the page cache is the cost) and cost memory.
+    static constexpr size_t kReadBytes = 64 * 1024;
 
     Hash hash;
     const int fd;
+    std::vector<char> buf = std::vector<char>(kReadBytes);
     std::mutex mu;
     std::condition_variable cv;
     long long written = 0;  // guarded by mu
@@ -98,7 +103,6 @@ struct DownloadFile::Hasher {
         return true;
     }
     void Run() {
-        std::vector<char> buf(kReadBytes);
         long long hashed = 0;
         for (;;) {
             long long upTo = 0;
