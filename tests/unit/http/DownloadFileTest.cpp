@@ -29,7 +29,7 @@ TEST(DownloadFileTest, TheHashIsThatOfEveryByteWrittenInAnyPieces) {
     // writeback starts; an empty body.
     const std::vector<Case> cases = {{"one-byte pieces", 3000, 1},
                                      {"odd pieces", 700001, 4099},
-                                     {"whole read buffers", 1024 * 1024, 256 * 1024},
+                                     {"whole read buffers", 1024 * 1024, 64 * 1024},
                                      {"large pieces past writeback", 9 * 1024 * 1024 + 5, 1 << 20},
                                      {"empty", 0, 1}};
     for (const Case& c : cases) {
