@@ -23,15 +23,6 @@ const CurlLibrary& Curl() {
     return *CurlLibrary::Load();
 }
 
-void GlobalInit() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        // Never cleaned up: other statics may still own handles at exit.
-        if (Curl().global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
-            Log::Error("http: curl_global_init failed");
-    });
-}
-
 CURLM* Multi(void* m) {
     return static_cast<CURLM*>(m);
 }
@@ -116,7 +107,7 @@ bool HttpClient::StartTransfers() {
         startFailed_ = true;
         return false;
     }
-    GlobalInit();
+    if (!CurlLibrary::InitGlobal()) Log::Error("http: curl_global_init failed");
     multi_ = Curl().multi_init();
     if (!multi_) {
         Log::Error("http: curl_multi_init failed");
