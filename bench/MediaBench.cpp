@@ -18,6 +18,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/MediaModule.h"
 #include "platform/desktop/VideoDecoder.h"
 #include "platform/desktop/VideoPlaybackDesktop.h"
 #include "platform/video/VideoPlayer.h"
@@ -156,6 +157,9 @@ void BM_VideoDecodePresent480p_vsFfmpeg(benchmark::State& state) {
         state.SkipWithError(clip.error.c_str());
         return;
     }
+    // FFmpeg's libraries are loaded before the clock starts, as the reference's loading is
+    // subtracted with its set-up; the player's opening, probing and decoder set-up are counted.
+    MediaModule::Codecs();
     double oursCpu = 0, sameCpu = 0, decodeCpu = 0, setupCpu = 0;
     uint64_t presented = 0, dropped = 0;
     int threads = 0;

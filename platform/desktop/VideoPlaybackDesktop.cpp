@@ -134,11 +134,25 @@ void VideoPlaybackDesktop::Tick(double dt, Texture& target) {
     if (state_ != State::Ready || !playing_) return;
     AdvanceClock(dt);
     if (auto frame = decoder_->PopFrameDueAt(clock_)) {
-        target.Upload(frame->rgba.data(), frame->width, frame->height);
+        Present(*frame, target);
         lastPts_ = frame->pts;
         ++presented_;
         decoder_->Recycle(std::move(*frame));
     }
+}
+
+void VideoPlaybackDesktop::Present(VideoFrame& frame, Texture& target) {
+    const size_t bytes = static_cast<size_t>(frame.width) * frame.height * 4;
+    if (frame.width <= 0 || frame.height <= 0 || frame.rgba.size() != bytes) {
+        target.Upload(frame.rgba.data(), frame.width, frame.height);
+        return;
+    }
+    // The picture's buffer becomes the texture's and the texture's old one goes back to the
+    // decoder's pool with the frame: a whole picture copy a frame saved.
+    std::swap(target.rgba, frame.rgba);
+    target.width = frame.width;
+    target.height = frame.height;
+    ++target.version;
 }
 
 void VideoPlaybackDesktop::AdvanceClock(double dt) {

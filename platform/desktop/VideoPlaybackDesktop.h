@@ -12,6 +12,7 @@
 #include "platform/video/IVideoBackend.h"
 
 class VideoDecoder;
+struct VideoFrame;
 
 // Decodes a clip with FFmpeg (VideoDecoder) and presents its pictures on the main thread at
 // their times; the sound goes to the engine's audio back-end as a pulled stream.
@@ -69,6 +70,7 @@ class VideoPlaybackDesktop : public IVideoBackend {
     void BecomeReady();
     void Fail(const std::string& reason);
     void AdvanceClock(double dt);
+    void Present(VideoFrame& frame, Texture& target);
     void ReapRetired(bool wait);
     void CloseStream();
 

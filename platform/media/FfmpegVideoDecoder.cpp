@@ -6,7 +6,6 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/error.h>
-#include <libswscale/swscale.h>
 }
 
 #include <algorithm>
@@ -17,6 +16,7 @@ extern "C" {
 
 #include "platform/media/FfmpegMedia.h"
 #include "platform/media/VideoAudioResampler.h"
+#include "platform/media/VideoRgbaConverter.h"
 
 namespace {
 
@@ -68,7 +68,7 @@ struct FfmpegVideoDecoder::Media {
     AVRational audioTb{1, 1};
     double origin = 0.0;  // start time of the pictures, seconds
     double frameDuration = 1.0 / 25.0;
-    std::unique_ptr<SwsContext, SwsFreer> sws;
+    VideoRgbaConverter rgba;
     VideoAudioResampler resampler;
     std::unique_ptr<AVPacket, PacketFreer> pkt;
     std::unique_ptr<AVFrame, FrameFreer> frame;
@@ -226,6 +226,7 @@ void FfmpegVideoDecoder::Close() {
 
 std::optional<VideoFrame> FfmpegVideoDecoder::PopFrameDueAt(double clockSeconds) {
     std::optional<VideoFrame> out;
+    bool wake = false;
     {
         std::lock_guard lock(mu_);
         if (frames_.empty() || frames_.front().pts > clockSeconds) return std::nullopt;
@@ -238,8 +239,9 @@ std::optional<VideoFrame> FfmpegVideoDecoder::PopFrameDueAt(double clockSeconds)
         }
         out = std::move(frames_[newest]);
         frames_.erase(frames_.begin(), frames_.begin() + static_cast<ptrdiff_t>(newest) + 1);
+        wake = ShouldWakeLocked();
     }
-    workCv_.notify_one();
+    if (wake) workCv_.notify_one();
     return out;
 }
 
@@ -252,13 +254,15 @@ void FfmpegVideoDecoder::Recycle(VideoFrame&& frame) {
 
 size_t FfmpegVideoDecoder::ReadAudio(int16_t* out, size_t frames) {
     size_t n = 0;
+    bool wake = false;
     {
         std::lock_guard lock(mu_);
         audioPulled_ = true;
         n = ring_.Read(out, frames);
         audioRead_ += n;
+        wake = ShouldWakeLocked();
     }
-    workCv_.notify_one();
+    if (wake) workCv_.notify_one();
     return n;
 }
 
@@ -312,6 +316,33 @@ void FfmpegVideoDecoder::ClearQueuesLocked() {
 
 bool FfmpegVideoDecoder::Interrupted(uint64_t generation) const {
     return stop_ || generation != generation_;
+}
+
+template <class Ready>
+void FfmpegVideoDecoder::WaitLocked(std::unique_lock<std::mutex>& lock, Wait what, Ready ready) {
+    while (!ready()) {
+        waiting_ = what;
+        workCv_.wait(lock);
+    }
+    waiting_ = Wait::None;
+}
+
+bool FfmpegVideoDecoder::PictureRoomLocked() const {
+    const bool starving = hasAudio_ && audioPulled_ && ring_.Size() < kLowAudioFrames;
+    return frames_.size() < (starving ? kStarvedQueuedFrames : kMaxQueuedFrames);
+}
+
+bool FfmpegVideoDecoder::SoundRoomLocked() const {
+    return ring_.Free() >= soundChunk_ || !audioPulled_ || frames_.empty();
+}
+
+bool FfmpegVideoDecoder::ShouldWakeLocked() {
+    // Taking pictures or sound only ever makes room, so one wake per wait is enough; stop,
+    // seek and close wake the worker on their own.
+    const bool go = (waiting_ == Wait::PictureRoom && PictureRoomLocked()) ||
+                    (waiting_ == Wait::SoundRoom && SoundRoomLocked());
+    if (go) waiting_ = Wait::None;
+    return go;
 }
 
 void FfmpegVideoDecoder::Run() {
@@ -389,11 +420,8 @@ bool FfmpegVideoDecoder::PushPicture(uint64_t generation) {
     std::vector<uint8_t> buffer;
     {
         std::unique_lock lock(mu_);
-        workCv_.wait(lock, [&] {
-            if (Interrupted(generation)) return true;
-            const bool starving = hasAudio_ && audioPulled_ && ring_.Size() < kLowAudioFrames;
-            return frames_.size() < (starving ? kStarvedQueuedFrames : kMaxQueuedFrames);
-        });
+        WaitLocked(lock, Wait::PictureRoom,
+                   [&] { return Interrupted(generation) || PictureRoomLocked(); });
         if (Interrupted(generation)) return false;
         if (!freeBuffers_.empty()) {
             buffer = std::move(freeBuffers_.back());
@@ -401,16 +429,10 @@ bool FfmpegVideoDecoder::PushPicture(uint64_t generation) {
         }
     }
 
-    // Same size in and out: only the pixel format changes, so the cheapest filter will do.
-    SwsContext* sws = sws_getCachedContext(
-        m.sws.release(), f->width, f->height, static_cast<AVPixelFormat>(f->format), f->width,
-        f->height, AV_PIX_FMT_RGBA, SWS_POINT, nullptr, nullptr, nullptr);
-    m.sws.reset(sws);
-    if (!sws) return true;
-    buffer.resize(static_cast<size_t>(f->width) * f->height * 4);
-    uint8_t* dst[4] = {buffer.data(), nullptr, nullptr, nullptr};
-    int dstStride[4] = {f->width * 4, 0, 0, 0};
-    sws_scale(sws, f->data, f->linesize, 0, f->height, dst, dstStride);
+    const size_t bytes = static_cast<size_t>(f->width) * f->height * 4;
+    buffer.resize(bytes + VideoRgbaConverter::kSlackBytes);
+    if (!m.rgba.Convert(*f, buffer.data())) return true;
+    buffer.resize(bytes);  // keeps the slack as capacity for the next picture
 
     std::lock_guard lock(mu_);
     if (Interrupted(generation)) {
@@ -465,10 +487,9 @@ bool FfmpegVideoDecoder::PushSound(const int16_t* samples, size_t frames, uint64
         const size_t chunk = std::min(frames, ring_.Capacity());
         // Wait for room only while someone plays the sound and pictures are queued; otherwise
         // the oldest sound gives way, so a picture-only consumer never stalls the worker.
-        workCv_.wait(lock, [&] {
-            return Interrupted(generation) || ring_.Free() >= chunk || !audioPulled_ ||
-                   frames_.empty();
-        });
+        soundChunk_ = chunk;
+        WaitLocked(lock, Wait::SoundRoom,
+                   [&] { return Interrupted(generation) || SoundRoomLocked(); });
         if (Interrupted(generation)) return false;
         if (ring_.Free() < chunk) ring_.DropOldest(chunk - ring_.Free());
         ring_.Write(samples, chunk);

@@ -74,6 +74,15 @@ class FfmpegVideoDecoder : public IMediaVideoDecoder {
     void ClearQueuesLocked();
     bool Interrupted(uint64_t generation) const;  // under mu_
 
+    // What the worker is waiting for, so that the consumers wake it only once it can go on
+    // (not on every picture taken or sound read). All under mu_.
+    enum class Wait { None, PictureRoom, SoundRoom };
+    template <class Ready>
+    void WaitLocked(std::unique_lock<std::mutex>& lock, Wait what, Ready ready);
+    bool PictureRoomLocked() const;
+    bool SoundRoomLocked() const;
+    bool ShouldWakeLocked();
+
     std::unique_ptr<Media> media_;
     std::thread worker_;
     std::atomic<bool> stop_{false};
@@ -94,6 +103,8 @@ class FfmpegVideoDecoder : public IMediaVideoDecoder {
     double seekTarget_ = 0.0;
     bool finished_ = false;
     bool audioPulled_ = false;  // an audio consumer exists, so a full ring may hold the worker
+    Wait waiting_ = Wait::None;
+    size_t soundChunk_ = 0;  // stereo frames the worker waits to write
     double audioBase_ = 0.0;
     uint64_t audioRead_ = 0;
     size_t dropped_ = 0;

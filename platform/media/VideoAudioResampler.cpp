@@ -14,13 +14,13 @@ VideoAudioResampler::VideoAudioResampler() = default;
 VideoAudioResampler::~VideoAudioResampler() = default;
 
 bool VideoAudioResampler::Init(const AVCodecContext& decoder, std::string* error) {
-    AVChannelLayout inLayout;
+    AVChannelLayout inLayout{};
     if (decoder.ch_layout.order == AV_CHANNEL_ORDER_UNSPEC || decoder.ch_layout.nb_channels <= 0)
         av_channel_layout_default(
             &inLayout, decoder.ch_layout.nb_channels > 0 ? decoder.ch_layout.nb_channels : 2);
     else if (av_channel_layout_copy(&inLayout, &decoder.ch_layout) < 0)
         av_channel_layout_default(&inLayout, 2);
-    AVChannelLayout outLayout;
+    AVChannelLayout outLayout{};
     av_channel_layout_default(&outLayout, kChannels);
 
     SwrContext* raw = nullptr;

@@ -4,7 +4,9 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "platform/desktop/VideoDecoder.h"
@@ -107,6 +109,25 @@ INSTANTIATE_TEST_SUITE_P(Clips, VideoDecoderColourTest,
                                            Colour{"Vp8", &MediaClips::blueWebm, 0, 0, 255},
                                            Colour{"Mpeg4", &MediaClips::greenAvi, 0, 255, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A width that is no multiple of eight is converted to its last column (the fast YUV-to-RGB
+// path works in groups of eight).
+TEST_F(VideoDecoderTest, EveryColumnOfANarrowPictureIsConverted) {
+    OpenOrFail(clips.redNarrowMp4);
+    ASSERT_EQ(decoder.Width(), MediaClips::kNarrowWidth);
+    std::optional<VideoFrame> frame;
+    WaitUntil([&] { return (frame = decoder.PopFrameDueAt(0.0)).has_value(); });
+    const int w = frame->width, h = frame->height;
+    ASSERT_EQ(frame->rgba.size(), size_t(w) * h * 4);
+    int wrong = 0;
+    for (int y = 0; y < h; ++y) {
+        for (int x = w - 8; x < w; ++x) {
+            const uint8_t* p = &frame->rgba[(size_t(y) * w + x) * 4];
+            if (p[0] < 240 || p[1] > 15 || p[2] > 15 || p[3] != 255) ++wrong;
+        }
+    }
+    EXPECT_EQ(wrong, 0) << "of the last 8 columns' " << 8 * h << " pixels";
+}
 
 TEST_F(VideoDecoderTest, LatePicturesAreSkippedNotQueued) {
     OpenOrFail(clips.redMp4);
