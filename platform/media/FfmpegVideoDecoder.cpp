@@ -29,6 +29,7 @@ constexpr int64_t kAnalyzeDuration = 2 * AV_TIME_BASE;
 // reach sound that the file stores later than the pictures next to it.
 constexpr size_t kStarvedQueuedFrames = 24;
 constexpr size_t kLowAudioFrames = FfmpegVideoDecoder::kSampleRate / 4;
+constexpr size_t kPicturesPerWake = 2;
 // Spare pictures kept for reuse; beyond these a buffer is given back (a clip that starved for
 // sound may have queued many).
 constexpr size_t kMaxFreeBuffers = 2;
@@ -327,9 +328,9 @@ void FfmpegVideoDecoder::WaitLocked(std::unique_lock<std::mutex>& lock, Wait wha
     waiting_ = Wait::None;
 }
 
-bool FfmpegVideoDecoder::PictureRoomLocked() const {
+bool FfmpegVideoDecoder::PictureRoomLocked(size_t pictures) const {
     const bool starving = hasAudio_ && audioPulled_ && ring_.Size() < kLowAudioFrames;
-    return frames_.size() < (starving ? kStarvedQueuedFrames : kMaxQueuedFrames);
+    return frames_.size() + pictures <= (starving ? kStarvedQueuedFrames : kMaxQueuedFrames);
 }
 
 bool FfmpegVideoDecoder::SoundRoomLocked() const {
@@ -338,8 +339,9 @@ bool FfmpegVideoDecoder::SoundRoomLocked() const {
 
 bool FfmpegVideoDecoder::ShouldWakeLocked() {
     // Taking pictures or sound only ever makes room, so one wake per wait is enough; stop,
-    // seek and close wake the worker on their own.
-    const bool go = (waiting_ == Wait::PictureRoom && PictureRoomLocked()) ||
+    // seek and close wake the worker on their own. A worker waiting for pictures is woken once
+    // two fit, so it decodes two in a row rather than waking for each.
+    const bool go = (waiting_ == Wait::PictureRoom && PictureRoomLocked(kPicturesPerWake)) ||
                     (waiting_ == Wait::SoundRoom && SoundRoomLocked());
     if (go) waiting_ = Wait::None;
     return go;
@@ -421,7 +423,7 @@ bool FfmpegVideoDecoder::PushPicture(uint64_t generation) {
     {
         std::unique_lock lock(mu_);
         WaitLocked(lock, Wait::PictureRoom,
-                   [&] { return Interrupted(generation) || PictureRoomLocked(); });
+                   [&] { return Interrupted(generation) || PictureRoomLocked(1); });
         if (Interrupted(generation)) return false;
         if (!freeBuffers_.empty()) {
             buffer = std::move(freeBuffers_.back());

@@ -79,7 +79,7 @@ class FfmpegVideoDecoder : public IMediaVideoDecoder {
     enum class Wait { None, PictureRoom, SoundRoom };
     template <class Ready>
     void WaitLocked(std::unique_lock<std::mutex>& lock, Wait what, Ready ready);
-    bool PictureRoomLocked() const;
+    bool PictureRoomLocked(size_t pictures) const;  // room for this many more
     bool SoundRoomLocked() const;
     bool ShouldWakeLocked();
 
