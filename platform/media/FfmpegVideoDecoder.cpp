@@ -26,9 +26,11 @@ constexpr auto kOpenDeadline = std::chrono::seconds(5);
 constexpr int64_t kProbeSize = 2 * 1024 * 1024;
 constexpr int64_t kAnalyzeDuration = 2 * AV_TIME_BASE;
 // While the audio back-end is about to run dry, pictures may pile up this far so the worker can
-// reach sound that the file stores later than the pictures next to it.
+// reach sound that the file stores later than the pictures next to it. "About to run dry" is
+// a few device buffers (1024 frames each): sound is decoded about as far ahead as pictures, so
+// a higher mark would hold more pictures than the queue's own limit in every clip.
 constexpr size_t kStarvedQueuedFrames = 24;
-constexpr size_t kLowAudioFrames = FfmpegVideoDecoder::kSampleRate / 4;
+constexpr size_t kLowAudioFrames = FfmpegVideoDecoder::kSampleRate / 10;
 constexpr size_t kPicturesPerWake = 2;
 // Spare pictures kept for reuse; beyond these a buffer is given back (a clip that starved for
 // sound may have queued many).
