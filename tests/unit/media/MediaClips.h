@@ -17,11 +17,12 @@ struct MediaClips {
     std::string error;  // empty when every required clip was made
     bool haveWebm = false;
 
-    std::string redMp4;        // H.264 + AAC (48 kHz mono sine), solid 0xff0000
-    std::string blueWebm;      // VP8 + Vorbis (48 kHz stereo), solid 0x0000ff
-    std::string greenAvi;      // MPEG-4 Visual, no sound, solid 0x00ff00
-    std::string redNarrowMp4;  // H.264, no sound, solid 0xff0000, kNarrowWidth wide
-    std::string rawH264;       // elementary stream: no container length, no timestamps
+    std::string redMp4;          // H.264 + AAC (48 kHz mono sine), solid 0xff0000
+    std::string blueWebm;        // VP8 + Vorbis (48 kHz stereo), solid 0x0000ff
+    std::string greenAvi;        // MPEG-4 Visual, no sound, solid 0x00ff00
+    std::string redNarrowMp4;    // H.264, no sound, solid 0xff0000, kNarrowWidth wide
+    std::string redThenBlueMp4;  // H.264 + AAC, 0xff0000 for its first second, then 0x0000ff
+    std::string rawH264;         // elementary stream: no container length, no timestamps
     std::string empty, text, wav, truncated, missing;
     std::string headerOnly;  // index at the front intact, picture data cut off
 
@@ -48,6 +49,7 @@ struct MediaClips {
         blueWebm = at("blue.webm");
         greenAvi = at("green.avi");
         redNarrowMp4 = at("red-narrow.mp4");
+        redThenBlueMp4 = at("red-then-blue.mp4");
         rawH264 = at("red.h264");
         empty = at("empty.mp4");
         text = at("notes.txt");
@@ -70,6 +72,10 @@ struct MediaClips {
         if (!run(color("0xff0000") + sine + " -c:v libx264 -pix_fmt yuv420p -c:a aac -t 2",
                  redMp4) ||
             !run(color("0x00ff00") + " -c:v mpeg4 -q:v 2 -t 2", greenAvi) ||
+            !run(color("0xff0000") + sine +
+                     " -vf \"drawbox=c=0x0000ff:t=fill:enable='gte(t,1)'\" -c:v libx264"
+                     " -pix_fmt yuv420p -c:a aac -t 2",
+                 redThenBlueMp4) ||
             !run(" -f lavfi -i color=c=0xff0000:s=" + std::to_string(kNarrowWidth) +
                      "x96:r=25:d=1 -c:v libx264 -pix_fmt yuv420p",
                  redNarrowMp4) ||

@@ -88,6 +88,22 @@ INSTANTIATE_TEST_SUITE_P(Clips, VideoPlayerDesktopColour,
                                            Colour{"greenAvi", &MediaClips::greenAvi, {0, 255, 0}},
                                            Colour{"blueWebm", &MediaClips::blueWebm, {0, 0, 255}}));
 
+// The texture takes each new picture (and a new version with it): the red second, then blue.
+TEST_F(VideoPlayerDesktop, TheTextureFollowsThePictures) {
+    UseUrl(clips.redThenBlueMp4);
+    player->Play();
+    ASSERT_TRUE(StepUntil([&] { return player->time() > 0.5; }));
+    const Texture& t = *player->targetTexture;
+    ExpectNear(CentreOf(t), {255, 0, 0});
+    const uint64_t redVersion = t.version;
+    ASSERT_TRUE(StepUntil([&] { return player->time() > 1.5; }));
+    ExpectNear(CentreOf(t), {0, 0, 255});
+    EXPECT_EQ(t.rgba.size(), size_t{MediaClips::kWidth} * MediaClips::kHeight * 4);
+    EXPECT_GT(t.version, redVersion + 20);  // about one a picture, 25 a second
+    ASSERT_TRUE(StepUntil([&] { return ended > 0; }));
+    ExpectNear(CentreOf(t), {0, 0, 255});  // the last picture stays
+}
+
 // The same picture drawn by the desktop renderer through a raw image.
 TEST_F(VideoPlayerDesktop, RendererShowsTheFrame) {
     auto* raw = go->AddComponent<RawImage>();
