@@ -72,6 +72,12 @@ double ProcessCpuSeconds() {
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
+double ThreadCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
 double Seconds(const timeval& tv) {
     return static_cast<double>(tv.tv_sec) + static_cast<double>(tv.tv_usec) * 1e-6;
 }
@@ -160,13 +166,14 @@ void BM_VideoDecodePresent480p_vsFfmpeg(benchmark::State& state) {
     // FFmpeg's libraries are loaded before the clock starts, as the reference's loading is
     // subtracted with its set-up; the player's opening, probing and decoder set-up are counted.
     MediaModule::Codecs();
-    double oursCpu = 0, sameCpu = 0, decodeCpu = 0, setupCpu = 0;
+    double oursCpu = 0, mainCpu = 0, sameCpu = 0, decodeCpu = 0, setupCpu = 0;
     uint64_t presented = 0, dropped = 0;
     int threads = 0;
     for (auto _ : state) {
         PlayerRig rig;
         rig.player->url = "file://" + clip.path;
         const double cpu0 = ProcessCpuSeconds();
+        const double main0 = ThreadCpuSeconds();
         const auto wall0 = WallClock::now();
         rig.player->Play();
         const double step = rig.engine->options().fixedDeltaTime;
@@ -182,6 +189,7 @@ void BM_VideoDecodePresent480p_vsFfmpeg(benchmark::State& state) {
             }
         }
         oursCpu += ProcessCpuSeconds() - cpu0;
+        mainCpu += ThreadCpuSeconds() - main0;
         presented += rig.presented();
         dropped += rig.desktop()->framesDropped();
         if (threads <= 0) {
@@ -203,6 +211,8 @@ void BM_VideoDecodePresent480p_vsFfmpeg(benchmark::State& state) {
     }
     const auto n = static_cast<double>(state.iterations());
     state.counters["ours_cpu_s"] = oursCpu / n;
+    // The game loop's share: frames, the texture hand-over, the sound pulled, the pacing sleeps.
+    state.counters["ours_main_thread_cpu_s"] = mainCpu / n;
     state.counters["ffmpeg_cpu_s"] = sameCpu / n;
     state.counters["ffmpeg_decode_cpu_s"] = decodeCpu / n;
     state.counters["ffmpeg_setup_cpu_s"] = setupCpu / n;
