@@ -26,6 +26,9 @@ class WorkerThread {
     bool OnWorker() const { return std::this_thread::get_id() == thread_.get_id(); }
 
   private:
+    void Wake();
+    void Idle(uint32_t seen);
+
     struct Node {
         std::function<void()> task;
         Node* next = nullptr;
@@ -35,5 +38,7 @@ class WorkerThread {
     std::atomic<Node*> head_{nullptr};
     std::atomic<uint64_t> posted_{0}, finished_{0};
     std::atomic<bool> stopping_{false};
+    // Bumped after every post (and at the end): an idle worker sleeps until it changes.
+    std::atomic<uint32_t> wakes_{0};
     std::thread thread_;
 };
