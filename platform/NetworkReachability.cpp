@@ -3,6 +3,8 @@
 #include <ifaddrs.h>
 #include <net/if.h>
 
+#include <chrono>
+
 namespace {
 bool AnyInterfaceUp() {
     ifaddrs* list = nullptr;
@@ -18,6 +20,21 @@ bool AnyInterfaceUp() {
 }  // namespace
 
 Reachability NetworkReachability::Current() const {
-    const bool reachable = forced_ ? *forced_ : AnyInterfaceUp();
+    bool reachable = false;
+    if (forced_) {
+        reachable = *forced_;
+    } else {
+        constexpr int64_t kRecheckNs = 1'000'000'000;
+        const int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                std::chrono::steady_clock::now().time_since_epoch())
+                                .count() |
+                            1;  // never 0, which means never looked
+        const int64_t at = lookedAt_.load(std::memory_order_relaxed);
+        if (at == 0 || now - at >= kRecheckNs) {
+            up_.store(AnyInterfaceUp(), std::memory_order_relaxed);
+            lookedAt_.store(now, std::memory_order_relaxed);
+        }
+        reachable = up_.load(std::memory_order_relaxed);
+    }
     return reachable ? Reachability::ViaLocalAreaNetwork : Reachability::NotReachable;
 }
