@@ -26,7 +26,10 @@ UiPainter::UiPainter(SDL_Renderer* renderer, const std::string& contentDir)
     : renderer_(renderer),
       pictures_(std::make_unique<PictureCache>(renderer, contentDir)),
       texts_(std::make_unique<TextCache>(renderer, FontLocator::DefaultFont(contentDir))),
-      raws_(std::make_unique<RawTextureCache>(renderer)) {}
+      raws_(std::make_unique<RawTextureCache>(renderer)) {
+    SDL_RendererInfo info;
+    software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
 
 UiPainter::~UiPainter() {
     for (auto& [key, e] : scaled_) SDL_DestroyTexture(e.texture);
@@ -59,8 +62,7 @@ bool Whole(float v) {
 }
 }  // namespace
 
-std::optional<std::tuple<std::string, int, int>> UiPainter::ScaledKey(const DrawCommand& d,
-                                                                      Scaled* place) {
+std::optional<UiPainter::ScaledId> UiPainter::ScaledKey(const DrawCommand& d, Scaled* place) {
     if (d.kind != DrawCommand::Kind::Picture || !d.picture || d.fillMethod != 0 || d.flipX ||
         d.flipY)
         return std::nullopt;
@@ -81,7 +83,54 @@ std::optional<std::tuple<std::string, int, int>> UiPainter::ScaledKey(const Draw
     const int h = static_cast<int>(std::lround(y + fh)) - y0;
     if (w <= 0 || h <= 0 || (tw == w && th == h)) return std::nullopt;
     if (place) *place = {nullptr, x0, y0, w, h};
-    return std::make_tuple(*d.picture, w, h);
+    const uint32_t colour = static_cast<uint32_t>(d.r) << 24 | static_cast<uint32_t>(d.g) << 16 |
+                            static_cast<uint32_t>(d.b) << 8 | d.a;
+    return ScaledId{*d.picture, w, h, colour};
+}
+
+SDL_Texture* UiPainter::MakeScaled(const ScaledId& key, bool* tinted) {
+    const auto& [path, w, h, colour] = key;
+    *tinted = false;
+    SDL_Texture* src = pictures_->Get(path, static_cast<float>(w), static_cast<float>(h));
+    SDL_Texture* made =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!src || !made) {
+        if (made) SDL_DestroyTexture(made);
+        return nullptr;
+    }
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, made);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(src, &mode);
+    SDL_SetTextureBlendMode(src, SDL_BLENDMODE_NONE);
+    auto scale = [&](uint32_t c) {
+        SDL_SetTextureColorMod(src, c >> 24, (c >> 16) & 0xff, (c >> 8) & 0xff);
+        SDL_SetTextureAlphaMod(src, c & 0xff);
+        SDL_RenderCopy(renderer_, src, nullptr, nullptr);
+    };
+    // Blending a copy with no transparent pixel gives its own pixels, so it is copied without
+    // blending, far cheaper in software; it is made in its colour (the same product per channel
+    // a tinted draw takes) and drawn untinted. Any other copy is made untinted and drawn with
+    // the command's colour, as the picture itself would be: the same blend, the same pixels.
+    // Only the software renderer reads its pixels back cheaply.
+    if (software_ && (colour & 0xff) == 0xff) {
+        scale(colour);
+        std::vector<uint32_t> pixels(static_cast<size_t>(w) * h);
+        *tinted =
+            SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                                 w * 4) == 0 &&
+            std::all_of(pixels.begin(), pixels.end(), [](uint32_t p) { return (p >> 24) == 0xff; });
+    }
+    if (!*tinted) scale(0xffffffff);
+    SDL_SetTextureBlendMode(src, mode);
+    SDL_SetTextureColorMod(src, 255, 255, 255);
+    SDL_SetTextureAlphaMod(src, 255);
+    SDL_SetRenderTarget(renderer_, target);
+    SDL_SetTextureBlendMode(made, *tinted ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    return made;
 }
 
 void UiPainter::PrepareScaled() {
@@ -89,18 +138,18 @@ void UiPainter::PrepareScaled() {
     // being scaled by an animation is drawn directly meanwhile), within a budget of pixels.
     const int64_t budget = 3 * static_cast<int64_t>(width_) * height_;
     int64_t spent = 0;
-    std::set<std::tuple<std::string, int, int>> seen;
+    std::set<ScaledId> seen;
     for (auto& [key, e] : scaled_) e.used = false;
     const auto& commands = list_.commands();
     copies_.assign(commands.size(), std::nullopt);
-    std::vector<std::optional<std::tuple<std::string, int, int>>> keys(commands.size());
+    std::vector<std::optional<ScaledId>> keys(commands.size());
     std::vector<Scaled> places(commands.size());
     for (size_t i = 0; i < commands.size(); ++i) {
         auto& key = keys[i];
         key = ScaledKey(commands[i], &places[i]);
         if (!key) continue;
         seen.insert(*key);
-        const auto& [path, w, h] = *key;
+        const auto& [path, w, h, colour] = *key;
         auto it = scaled_.find(*key);
         if (it == scaled_.end() && !seenBefore_.count(*key)) continue;
         if (it != scaled_.end() && it->second.used) continue;  // one picture drawn twice
@@ -109,25 +158,7 @@ void UiPainter::PrepareScaled() {
         spent += area;
         ScaledEntry& e = scaled_[*key];
         e.used = true;
-        if (e.texture) continue;
-        SDL_Texture* src = pictures_->Get(path, static_cast<float>(w), static_cast<float>(h));
-        e.texture =
-            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-        if (!e.texture) continue;
-        SDL_Texture* target = SDL_GetRenderTarget(renderer_);
-        SDL_SetRenderTarget(renderer_, e.texture);
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-        SDL_RenderClear(renderer_);
-        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-        SDL_GetTextureBlendMode(src, &mode);
-        SDL_SetTextureBlendMode(src, SDL_BLENDMODE_NONE);
-        SDL_SetTextureColorMod(src, 255, 255, 255);
-        SDL_SetTextureAlphaMod(src, 255);
-        SDL_RenderCopy(renderer_, src, nullptr, nullptr);
-        SDL_SetTextureBlendMode(src, mode);
-        SDL_SetRenderTarget(renderer_, target);
-        SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+        if (!e.texture) e.texture = MakeScaled(*key, &e.tinted);
     }
     for (auto it = scaled_.begin(); it != scaled_.end();) {
         if (it->second.used) {
@@ -144,6 +175,7 @@ void UiPainter::PrepareScaled() {
         if (it == scaled_.end() || !it->second.texture) continue;
         copies_[i] = places[i];
         copies_[i]->texture = it->second.texture;
+        copies_[i]->tinted = it->second.tinted;
     }
 }
 
@@ -278,6 +310,7 @@ void UiPainter::Draw(size_t i) {
                 at.w = static_cast<float>(s->w);
                 at.h = static_cast<float>(s->h);
                 at.preserveAspect = false;
+                if (s->tinted) at.r = at.g = at.b = at.a = 255;  // the copy holds it
                 DrawReplay::Picture(renderer_, at, s->texture);
             } else if (d.picture) {
                 DrawCommand tinted = d;

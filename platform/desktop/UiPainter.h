@@ -62,14 +62,20 @@ class UiPainter {
     void Draw(size_t i);
     PresentedFrame::Box BoundsOf(const DrawCommand& d);
     bool ClipsExactly(size_t i);
-    // A large picture drawn at another size than its own is scaled once to its drawn size and
-    // then copied pixel for pixel: cheaper each frame, and exact when cut to a region.
+    // A large picture drawn at another size than its own is scaled once to its drawn size, in
+    // its drawn colour, and then copied pixel for pixel: cheaper each frame (a copy with no
+    // transparent pixel is copied without blending), and exact when cut to a region.
     struct Scaled {
         SDL_Texture* texture = nullptr;
         int x = 0, y = 0, w = 0, h = 0;
+        bool tinted = false;  // holds the command's colour
     };
-    std::optional<std::tuple<std::string, int, int>> ScaledKey(const DrawCommand& d, Scaled* place);
+    // Picture, drawn width and height, colour (0xRRGGBBAA).
+    using ScaledId = std::tuple<std::string, int, int, uint32_t>;
+    std::optional<ScaledId> ScaledKey(const DrawCommand& d, Scaled* place);
     void PrepareScaled();
+    // Scales the picture into a new texture; *tinted says whether the colour went in too.
+    SDL_Texture* MakeScaled(const ScaledId& key, bool* tinted);
     void DrawToast(Engine& engine);
     static float ToastFade(Engine& engine);
 
@@ -80,11 +86,13 @@ class UiPainter {
     std::vector<PresentedFrame::Box> bounds_;
     struct ScaledEntry {
         SDL_Texture* texture = nullptr;
+        bool tinted = false;
         bool used = false;
     };
-    std::map<std::tuple<std::string, int, int>, ScaledEntry> scaled_;
-    std::set<std::tuple<std::string, int, int>> seenBefore_;  // drawn sizes of the last frame
-    std::vector<uint8_t> ways_;                  // 1 for a command drawn from a scaled copy
+    std::map<ScaledId, ScaledEntry> scaled_;
+    std::set<ScaledId> seenBefore_;  // drawn sizes of the last frame
+    bool software_ = false;          // whether the target's pixels can be read back cheaply
+    std::vector<uint8_t> ways_;      // 1 for a command drawn from a scaled copy
     std::vector<std::optional<Scaled>> copies_;  // the scaled copy each command is drawn from
     std::unique_ptr<PictureCache> pictures_;
     std::unique_ptr<TextCache> texts_;
