@@ -92,6 +92,18 @@ inline void Radial(SDL_Renderer* renderer, SDL_Texture* tex, const SDL_FRect& ds
     SDL_RenderGeometry(renderer, tex, verts, n + 1, idx, k);
 }
 
+// Where a picture of texW x texH goes before it is cut: its rect, fitted when it keeps its
+// aspect.
+inline SDL_FRect PictureRect(const DrawCommand& d, int texW, int texH) {
+    SDL_FRect dst{d.x, d.y, d.w, d.h};
+    if (d.preserveAspect && texW > 0 && texH > 0) {
+        const float s = std::min(dst.w / texW, dst.h / texH);
+        const float w = texW * s, h = texH * s;
+        dst = {dst.x + (dst.w - w) / 2, dst.y + (dst.h - h) / 2, w, h};
+    }
+    return dst;
+}
+
 // A picture (or a plain fill without a texture): fitted when it keeps its aspect, then cut to
 // its fill amount.
 inline void Picture(SDL_Renderer* renderer, const DrawCommand& d, SDL_Texture* tex) {
@@ -99,11 +111,7 @@ inline void Picture(SDL_Renderer* renderer, const DrawCommand& d, SDL_Texture* t
     SDL_Rect src{0, 0, 0, 0};
     if (tex) {
         SDL_QueryTexture(tex, nullptr, nullptr, &src.w, &src.h);
-        if (d.preserveAspect && src.w > 0 && src.h > 0) {
-            const float s = std::min(dst.w / src.w, dst.h / src.h);
-            const float w = src.w * s, h = src.h * s;
-            dst = {dst.x + (dst.w - w) / 2, dst.y + (dst.h - h) / 2, w, h};
-        }
+        dst = PictureRect(d, src.w, src.h);
     }
     const float amount = d.fillAmount;
     const SDL_Color c = Colour(d);
@@ -143,13 +151,17 @@ inline void Raw(SDL_Renderer* renderer, const DrawCommand& d, SDL_Texture* tex) 
 
 // A text texture of texW x texH laid out at the unscaled size, scaled with the object and
 // aligned in its rect.
-inline void Text(SDL_Renderer* renderer, const DrawCommand& d, SDL_Texture* tex, int texW,
-                 int texH) {
+inline SDL_FRect TextRect(const DrawCommand& d, int texW, int texH) {
     const float w = texW * d.scaleX, h = texH * d.scaleY;
     float x = d.x + (d.w - w) / 2;
     if (d.align == 0) x = d.x;
     if (d.align == 2) x = d.x + d.w - w;
-    const SDL_FRect dst{x, d.y + (d.h - h) / 2, w, h};
+    return {x, d.y + (d.h - h) / 2, w, h};
+}
+
+inline void Text(SDL_Renderer* renderer, const DrawCommand& d, SDL_Texture* tex, int texW,
+                 int texH) {
+    const SDL_FRect dst = TextRect(d, texW, texH);
     Tint(tex, Colour(d));
     SDL_RenderCopyF(renderer, tex, nullptr, &dst);
 }

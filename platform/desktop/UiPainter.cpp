@@ -33,6 +33,8 @@ UiPainter::UiPainter(SDL_Renderer* renderer, const std::string& contentDir)
 
 UiPainter::~UiPainter() {
     for (auto& [key, e] : scaled_) SDL_DestroyTexture(e.texture);
+    if (scratch_) SDL_DestroyTexture(scratch_);
+    for (auto& [key, e] : tinted_) SDL_DestroyTexture(e.texture);
 }
 
 size_t UiPainter::cachedTexts() const {
@@ -50,8 +52,27 @@ void UiPainter::Prepare(int width, int height) {
     height_ = height;
     list_.Build(vp_);
     PrepareScaled();
-    ways_.clear();
-    for (const auto& c : copies_) ways_.push_back(c ? 1 : 0);
+    stretched_.assign(copies_.size(), std::nullopt);
+    ways_.assign(copies_.size(), 0);
+    for (size_t i = 0; i < copies_.size(); ++i) {
+        if (copies_[i])
+            ways_[i] = 1;
+        else if ((stretched_[i] = StretchedRect(i)))
+            ways_[i] = 2;
+    }
+    // Tinted pictures and texts are kept while something stretches them.
+    for (auto& [key, e] : tinted_) e.used = false;
+    for (size_t i = 0; i < stretched_.size(); ++i)
+        if (stretched_[i])
+            if (auto key = TintKey(i)) tinted_[*key].used = true;
+    for (auto it = tinted_.begin(); it != tinted_.end();) {
+        if (it->second.used) {
+            ++it;
+            continue;
+        }
+        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        it = tinted_.erase(it);
+    }
     bounds_.clear();
     for (const DrawCommand& d : list_.commands()) bounds_.push_back(BoundsOf(d));
 }
@@ -144,14 +165,23 @@ void UiPainter::PrepareScaled() {
     copies_.assign(commands.size(), std::nullopt);
     std::vector<std::optional<ScaledId>> keys(commands.size());
     std::vector<Scaled> places(commands.size());
+    ++frame_;
+    if (lastKeys_.size() != commands.size()) {  // another list: no history to go by
+        lastKeys_.assign(commands.size(), std::nullopt);
+        changedAt_.assign(commands.size(), 0);
+    }
     for (size_t i = 0; i < commands.size(); ++i) {
         auto& key = keys[i];
         key = ScaledKey(commands[i], &places[i]);
+        if (key != lastKeys_[i] && lastKeys_[i]) changedAt_[i] = frame_;
+        lastKeys_[i] = key;
         if (!key) continue;
         seen.insert(*key);
         const auto& [path, w, h, colour] = *key;
         auto it = scaled_.find(*key);
-        if (it == scaled_.end() && !seenBefore_.count(*key)) continue;
+        if (it == scaled_.end() &&
+            (!seenBefore_.count(*key) || (changedAt_[i] && frame_ - changedAt_[i] < kSettleFrames)))
+            continue;
         if (it != scaled_.end() && it->second.used) continue;  // one picture drawn twice
         const int64_t area = static_cast<int64_t>(w) * h;
         if (spent + area > budget) continue;
@@ -179,7 +209,114 @@ void UiPainter::PrepareScaled() {
     }
 }
 
+std::optional<PresentedFrame::Box> UiPainter::StretchedRect(size_t i) {
+    if (!software_) return std::nullopt;
+    const DrawCommand& d = list_.commands()[i];
+    SDL_FRect dst{};
+    int tw = 0, th = 0;
+    if (d.kind == DrawCommand::Kind::Picture) {
+        if (!d.picture || d.fillMethod != 0 || d.flipX || d.flipY) return std::nullopt;
+        SDL_Texture* tex = pictures_->Get(*d.picture, d.w, d.h);
+        if (!tex || SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th) != 0) return std::nullopt;
+        dst = DrawReplay::PictureRect(d, tw, th);
+    } else if (d.kind == DrawCommand::Kind::Text) {
+        if (d.scaleX == 1 && d.scaleY == 1) return std::nullopt;
+        const TextCache::Entry* e = texts_->Get(*d.text, d.px, d.wrap, d.align);
+        if (!e) return std::nullopt;
+        tw = e->width;
+        th = e->height;
+        dst = DrawReplay::TextRect(d, tw, th);
+    } else {
+        return std::nullopt;
+    }
+    // Placed as the software renderer places a float rect: each value truncated.
+    const PresentedFrame::Box to{static_cast<int>(dst.x), static_cast<int>(dst.y),
+                                 static_cast<int>(dst.w), static_cast<int>(dst.h)};
+    if (to.empty() || (to.w == tw && to.h == th) || to.w > width_ || to.h > height_ ||
+        static_cast<int64_t>(to.w) * to.h < kMinStretchedArea)
+        return std::nullopt;
+    return to;
+}
+
+SDL_Texture* UiPainter::Scratch(int w, int h) {
+    if (scratch_ && w <= scratchW_ && h <= scratchH_) return scratch_;
+    if (scratch_) SDL_DestroyTexture(scratch_);
+    scratchW_ = std::max(w, scratchW_);
+    scratchH_ = std::max(h, scratchH_);
+    scratch_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                 scratchW_, scratchH_);
+    if (scratch_) SDL_SetTextureBlendMode(scratch_, SDL_BLENDMODE_BLEND);
+    return scratch_;
+}
+
+std::optional<UiPainter::TintId> UiPainter::TintKey(size_t i) const {
+    const DrawCommand& d = list_.commands()[i];
+    if (d.r == 255 && d.g == 255 && d.b == 255 && d.a == 255) return std::nullopt;
+    const uint32_t colour = static_cast<uint32_t>(d.r) << 24 | static_cast<uint32_t>(d.g) << 16 |
+                            static_cast<uint32_t>(d.b) << 8 | d.a;
+    SDL_Texture* tex = nullptr;
+    if (d.kind == DrawCommand::Kind::Picture && d.picture) {
+        tex = pictures_->Get(*d.picture, d.w, d.h);
+        int w = 0, h = 0;
+        if (!tex || SDL_QueryTexture(tex, nullptr, nullptr, &w, &h) != 0) return std::nullopt;
+        return TintId{*d.picture, 0, 0, 0, colour, w, h};
+    }
+    if (d.kind == DrawCommand::Kind::Text && d.text) {
+        const TextCache::Entry* e = texts_->Get(*d.text, d.px, d.wrap, d.align);
+        if (!e) return std::nullopt;
+        return TintId{*d.text, d.px, d.wrap, d.align, colour, e->width, e->height};
+    }
+    return std::nullopt;
+}
+
+SDL_Texture* UiPainter::Tinted(SDL_Texture* src, const TintId& key) {
+    auto it = tinted_.find(key);
+    if (it == tinted_.end()) return nullptr;
+    if (it->second.texture) return it->second.texture;
+    const auto& [name, px, wrap, align, colour, w, h] = key;
+    SDL_Texture* made =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!made) return nullptr;
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, made);
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(src, &mode);
+    SDL_SetTextureBlendMode(src, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(src, colour >> 24, (colour >> 16) & 0xff, (colour >> 8) & 0xff);
+    SDL_SetTextureAlphaMod(src, colour & 0xff);
+    SDL_RenderCopy(renderer_, src, nullptr, nullptr);
+    SDL_SetTextureBlendMode(src, mode);
+    SDL_SetRenderTarget(renderer_, target);
+    SDL_SetTextureBlendMode(made, SDL_BLENDMODE_NONE);
+    it->second.texture = made;
+    return made;
+}
+
+void UiPainter::DrawStretched(size_t i, SDL_Texture* tex, const PresentedFrame::Box& to) {
+    const DrawCommand& d = list_.commands()[i];
+    SDL_Texture* scratch = Scratch(to.w, to.h);
+    if (!scratch) return;
+    SDL_Color colour = DrawReplay::Colour(d);
+    if (auto key = TintKey(i))
+        if (SDL_Texture* t = Tinted(tex, *key)) {
+            tex = t;
+            colour = {255, 255, 255, 255};
+        }
+    const SDL_Rect at{0, 0, to.w, to.h}, out{to.x, to.y, to.w, to.h};
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);  // its clip comes back with it
+    SDL_SetRenderTarget(renderer_, scratch);
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(tex, &mode);
+    DrawReplay::Tint(tex, colour);  // before the blend mode: it may choose one
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_, tex, nullptr, &at);
+    SDL_SetTextureBlendMode(tex, mode);
+    SDL_SetRenderTarget(renderer_, target);
+    SDL_RenderCopy(renderer_, scratch, &at, &out);
+}
+
 bool UiPainter::ClipsExactly(size_t i) {
+    if (stretched_[i]) return true;
     const DrawCommand& d = list_.commands()[i];
     switch (d.kind) {
         case DrawCommand::Kind::Clip:
@@ -312,6 +449,8 @@ void UiPainter::Draw(size_t i) {
                 at.preserveAspect = false;
                 if (s->tinted) at.r = at.g = at.b = at.a = 255;  // the copy holds it
                 DrawReplay::Picture(renderer_, at, s->texture);
+            } else if (const auto& to = stretched_[i]) {
+                DrawStretched(i, pictures_->Get(*d.picture, d.w, d.h), *to);
             } else if (d.picture) {
                 DrawCommand tinted = d;
                 SDL_Texture* tex =
@@ -325,8 +464,12 @@ void UiPainter::Draw(size_t i) {
             if (SDL_Texture* tex = raws_->Get(*d.raw)) DrawReplay::Raw(renderer_, d, tex);
             break;
         case DrawCommand::Kind::Text:
-            if (const TextCache::Entry* e = texts_->Get(*d.text, d.px, d.wrap, d.align))
-                DrawReplay::Text(renderer_, d, e->texture, e->width, e->height);
+            if (const TextCache::Entry* e = texts_->Get(*d.text, d.px, d.wrap, d.align)) {
+                if (const auto& to = stretched_[i])
+                    DrawStretched(i, e->texture, *to);
+                else
+                    DrawReplay::Text(renderer_, d, e->texture, e->width, e->height);
+            }
             break;
     }
 }

@@ -76,6 +76,25 @@ class UiPainter {
     void PrepareScaled();
     // Scales the picture into a new texture; *tinted says whether the colour went in too.
     SDL_Texture* MakeScaled(const ScaledId& key, bool* tinted);
+    // In software a picture or text drawn scaled, with no copy to draw it from, is stretched
+    // unblended (in its colour) into a scratch texture and then blended pixel for pixel: the
+    // same samples and the same blend (to rounding) at about half the cost of a scaled blend,
+    // and exact when cut to a region. Only large ones: each costs a change of target.
+    static constexpr int kMinStretchedArea = 64 * 64;
+    std::optional<PresentedFrame::Box> StretchedRect(size_t i);
+    void DrawStretched(size_t i, SDL_Texture* tex, const PresentedFrame::Box& to);
+    SDL_Texture* Scratch(int w, int h);
+    // A picture or text in a colour, at its own size, for stretching without a tint (tinting
+    // while stretching costs several times a plain stretch): by path or text, text size, wrap,
+    // alignment, colour (0xRRGGBBAA) and texture size.
+    using TintId = std::tuple<std::string, int, int, int, uint32_t, int, int>;
+    std::optional<TintId> TintKey(size_t i) const;
+    SDL_Texture* Tinted(SDL_Texture* src, const TintId& key);
+    struct TintEntry {
+        SDL_Texture* texture = nullptr;
+        bool used = false;
+    };
+    std::map<TintId, TintEntry> tinted_;
     void DrawToast(Engine& engine);
     static float ToastFade(Engine& engine);
 
@@ -91,8 +110,19 @@ class UiPainter {
     };
     std::map<ScaledId, ScaledEntry> scaled_;
     std::set<ScaledId> seenBefore_;  // drawn sizes of the last frame
-    bool software_ = false;          // whether the target's pixels can be read back cheaply
-    std::vector<uint8_t> ways_;      // 1 for a command drawn from a scaled copy
+    // Per command of a list as long as the last: the picture it drew last frame, and the frame
+    // it last drew something else (an animated size or colour). Such a command is drawn
+    // stretched until it has held still for kSettleFrames: scaling ahead each size it holds
+    // for two frames of an animation only to drop it costs more than it saves.
+    static constexpr uint64_t kSettleFrames = 30;
+    std::vector<std::optional<ScaledId>> lastKeys_;
+    std::vector<uint64_t> changedAt_;
+    uint64_t frame_ = 0;
+    bool software_ = false;      // whether the target's pixels can be read back cheaply
+    std::vector<uint8_t> ways_;  // 1 for a command drawn from a scaled copy, 2 stretched
+    std::vector<std::optional<PresentedFrame::Box>> stretched_;  // where each stretched one goes
+    SDL_Texture* scratch_ = nullptr;
+    int scratchW_ = 0, scratchH_ = 0;
     std::vector<std::optional<Scaled>> copies_;  // the scaled copy each command is drawn from
     std::unique_ptr<PictureCache> pictures_;
     std::unique_ptr<TextCache> texts_;
