@@ -60,7 +60,14 @@ void UiPainter::Prepare(int width, int height) {
         else if ((stretched_[i] = StretchedRect(i)))
             ways_[i] = 2;
     }
-    // Tinted pictures and texts are kept while something stretches them.
+    // The scratch texture and tinted pictures and texts are kept while something stretches
+    // them.
+    if (scratch_ && std::none_of(stretched_.begin(), stretched_.end(),
+                                 [](const auto& s) { return s.has_value(); })) {
+        SDL_DestroyTexture(scratch_);
+        scratch_ = nullptr;
+        scratchW_ = scratchH_ = 0;
+    }
     for (auto& [key, e] : tinted_) e.used = false;
     for (size_t i = 0; i < stretched_.size(); ++i)
         if (stretched_[i])
@@ -232,8 +239,9 @@ std::optional<PresentedFrame::Box> UiPainter::StretchedRect(size_t i) {
     // Placed as the software renderer places a float rect: each value truncated.
     const PresentedFrame::Box to{static_cast<int>(dst.x), static_cast<int>(dst.y),
                                  static_cast<int>(dst.w), static_cast<int>(dst.h)};
+    const int64_t area = static_cast<int64_t>(to.w) * to.h;
     if (to.empty() || (to.w == tw && to.h == th) || to.w > width_ || to.h > height_ ||
-        static_cast<int64_t>(to.w) * to.h < kMinStretchedArea)
+        area < kMinStretchedArea || area * 4 > static_cast<int64_t>(width_) * height_)
         return std::nullopt;
     return to;
 }

@@ -79,7 +79,8 @@ class UiPainter {
     // In software a picture or text drawn scaled, with no copy to draw it from, is stretched
     // unblended (in its colour) into a scratch texture and then blended pixel for pixel: the
     // same samples and the same blend (to rounding) at about half the cost of a scaled blend,
-    // and exact when cut to a region. Only large ones: each costs a change of target.
+    // and exact when cut to a region. Only large ones (each costs a change of target), and
+    // none over a quarter of the window (the scratch texture stays as large as the largest).
     static constexpr int kMinStretchedArea = 64 * 64;
     std::optional<PresentedFrame::Box> StretchedRect(size_t i);
     void DrawStretched(size_t i, SDL_Texture* tex, const PresentedFrame::Box& to);

@@ -164,3 +164,57 @@ TEST(PresentedFrameTest, BoxesUniteAndIntersect) {
     EXPECT_TRUE(B({0, 0, 10, 10}).Intersect({10, 0, 5, 5}).empty());
     EXPECT_FALSE(B({0, 0, 10, 10}).Overlaps({10, 0, 5, 5}));
 }
+
+// A tinted picture with no transparent pixel, scaled to the window: drawn from its copy (made
+// in its colour, copied without blending) it shows exactly what it showed drawn scaled.
+TEST_F(EngineFixture, AnOpaqueTintedCopyDrawsWhatTheScaledPictureDrew) {
+    GameObject* bg = Box("bg", nullptr, {540, 960}, {1080, 1920});
+    bg->GetComponent<Image>()->sprite = std::make_shared<Sprite>(Sprite{"ui/shell/gradient.png"});
+    bg->GetComponent<Image>()->color = {0.03f, 0.45f, 0.7f, 1};
+    Target t;
+    auto frame = [&] {
+        Frames(1);
+        t.painter->Paint(*engine, kW, kH);
+        SDL_RenderFlush(t.renderer);
+        return std::vector<uint8_t>(static_cast<uint8_t*>(t.surface->pixels),
+                                    static_cast<uint8_t*>(t.surface->pixels) +
+                                        static_cast<size_t>(t.surface->pitch) * kH);
+    };
+    const auto scaled = frame();
+    frame();
+    const auto copied = frame();
+    ASSERT_EQ(t.painter->Prepared("").ways.at(0), 1) << "drawn from its copy";
+    EXPECT_EQ(scaled, copied);
+}
+
+// A picture whose size changes frame after frame (a pulse) is drawn stretched, never from a
+// copy scaled ahead for a size it holds two frames; once it holds still long enough it gets
+// one. A picture that never moved gets its copy on its second frame.
+TEST_F(EngineFixture, AnAnimatedPictureIsScaledAheadOnlyOnceItHoldsStill) {
+    GameObject* pulse = Box("pulse", nullptr, {540, 700}, {860, 220});
+    pulse->GetComponent<Image>()->sprite = std::make_shared<Sprite>(Sprite{"ui/shell/pill.png"});
+    GameObject* still = Box("still", nullptr, {540, 1400}, {860, 220});
+    still->GetComponent<Image>()->sprite = std::make_shared<Sprite>(Sprite{"ui/shell/pill.png"});
+    Target t;
+    auto ways = [&] {
+        Frames(1);
+        t.painter->Prepare(kW, kH);
+        const auto w = t.painter->Prepared("").ways;
+        return std::make_pair(w.at(0), w.at(1));
+    };
+    constexpr uint8_t kCopy = 1, kStretched = 2;
+    ways();
+    EXPECT_EQ(ways().second, kCopy);
+    // Sizes that hold two frames each, as at the slow ends of a pulse.
+    for (int i = 0; i < 12; ++i) {
+        pulse->rectTransform()->localScale = {1 + 0.01f * (i / 2), 1 + 0.01f * (i / 2)};
+        const auto [p, s] = ways();
+        EXPECT_EQ(p, kStretched) << "frame " << i;
+        EXPECT_EQ(s, kCopy) << "frame " << i;
+    }
+    uint8_t way = 0;
+    int framesStill = 0;
+    while (framesStill < 60 && (way = ways().first) != kCopy) ++framesStill;
+    EXPECT_EQ(way, kCopy);
+    EXPECT_GT(framesStill, 10);
+}
