@@ -140,19 +140,25 @@ TEST_P(PartialRedrawTest, EveryVisibleChangeShowsAndMatchesAWholeFrame) {
 }
 
 // A small picture drawn scaled would sample other source pixels cut: a region that cuts it
-// grows to take it whole.
+// grows to take it whole. A large one is stretched whole first and then copied pixel for
+// pixel, which cuts exactly, as a plain fill does.
 TEST_F(EngineFixture, ARegionGrowsOverScaledPicturesItWouldCut) {
-    GameObject* card = Box("card", nullptr, {540, 960}, {300, 300});
+    GameObject* card = Box("card", nullptr, {540, 960}, {200, 200});
     card->GetComponent<Image>()->sprite = std::make_shared<Sprite>(Sprite{"ui/shell/card.png"});
     GameObject* fill = Box("fill", nullptr, {540, 1400}, {300, 300});
+    GameObject* large = Box("large", nullptr, {540, 400}, {600, 600});
+    large->GetComponent<Image>()->sprite = std::make_shared<Sprite>(Sprite{"ui/shell/card.png"});
     Target t;
     t.painter->Prepare(kW, kH);
     const auto& b = t.painter->bounds();
-    ASSERT_EQ(b.size(), 2u);
+    ASSERT_EQ(b.size(), 3u);
+    ASSERT_EQ(t.painter->Prepared("").ways.at(2), 2) << "the large card is stretched";
     const PresentedFrame::Box cutsCard{b[0].x + 2, b[0].y + 2, 10, 10};
     EXPECT_EQ(t.painter->Widened(cutsCard), b[0].Intersect({0, 0, kW, kH}));
-    const PresentedFrame::Box cutsFill{b[1].x + 2, b[1].y + 2, 10, 10};
-    EXPECT_EQ(t.painter->Widened(cutsFill), cutsFill);
+    for (size_t i : {1u, 2u}) {
+        const PresentedFrame::Box cuts{b[i].x + 2, b[i].y + 2, 10, 10};
+        EXPECT_EQ(t.painter->Widened(cuts), cuts) << i;
+    }
     (void)fill;
 }
 
@@ -176,9 +182,9 @@ TEST_F(EngineFixture, AnOpaqueTintedCopyDrawsWhatTheScaledPictureDrew) {
         Frames(1);
         t.painter->Paint(*engine, kW, kH);
         SDL_RenderFlush(t.renderer);
-        return std::vector<uint8_t>(static_cast<uint8_t*>(t.surface->pixels),
-                                    static_cast<uint8_t*>(t.surface->pixels) +
-                                        static_cast<size_t>(t.surface->pitch) * kH);
+        return std::vector<uint8_t>(
+            static_cast<uint8_t*>(t.surface->pixels),
+            static_cast<uint8_t*>(t.surface->pixels) + static_cast<size_t>(t.surface->pitch) * kH);
     };
     const auto scaled = frame();
     frame();
@@ -207,7 +213,8 @@ TEST_F(EngineFixture, AnAnimatedPictureIsScaledAheadOnlyOnceItHoldsStill) {
     EXPECT_EQ(ways().second, kCopy);
     // Sizes that hold two frames each, as at the slow ends of a pulse.
     for (int i = 0; i < 12; ++i) {
-        pulse->rectTransform()->localScale = {1 + 0.01f * (i / 2), 1 + 0.01f * (i / 2)};
+        const float scale = 1 + 0.01f * (1 + i / 2);
+        pulse->rectTransform()->localScale = {scale, scale};
         const auto [p, s] = ways();
         EXPECT_EQ(p, kStretched) << "frame " << i;
         EXPECT_EQ(s, kCopy) << "frame " << i;
