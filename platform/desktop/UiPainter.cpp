@@ -20,6 +20,12 @@ constexpr float kPi = 3.14159265358979f;
 Uint8 Byte(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255));
 }
+
+// 0xRRGGBBAA
+uint32_t ColourOf(const DrawCommand& d) {
+    return static_cast<uint32_t>(d.r) << 24 | static_cast<uint32_t>(d.g) << 16 |
+           static_cast<uint32_t>(d.b) << 8 | d.a;
+}
 }  // namespace
 
 UiPainter::UiPainter(SDL_Renderer* renderer, const std::string& contentDir)
@@ -54,11 +60,23 @@ void UiPainter::Prepare(int width, int height) {
     PrepareScaled();
     stretched_.assign(copies_.size(), std::nullopt);
     ways_.assign(copies_.size(), 0);
+    if (lastPlaces_.size() != copies_.size()) {  // another list: no history to go by
+        lastPlaces_.assign(copies_.size(), std::nullopt);
+        movedAt_.assign(copies_.size(), 0);
+    }
+    const auto& commands = list_.commands();
     for (size_t i = 0; i < copies_.size(); ++i) {
+        const DrawCommand& d = commands[i];
+        const auto rect = StretchedRect(i);
+        const Placed now{rect.value_or(PresentedFrame::Box{}), ColourOf(d)};
+        const bool recolouring = lastPlaces_[i] && lastPlaces_[i]->colour != now.colour;
+        if (lastPlaces_[i] && *lastPlaces_[i] != now) movedAt_[i] = frame_;
+        lastPlaces_[i] = now;
+        const bool moving = movedAt_[i] && frame_ - movedAt_[i] < kSettleFrames;
         if (copies_[i])
             ways_[i] = 1;
-        else if ((stretched_[i] = StretchedRect(i)))
-            ways_[i] = 2;
+        else if (rect && moving && !recolouring)
+            stretched_[i] = rect, ways_[i] = 2;
     }
     // The scratch texture and tinted pictures and texts are kept while something stretches
     // them.
@@ -111,9 +129,7 @@ std::optional<UiPainter::ScaledId> UiPainter::ScaledKey(const DrawCommand& d, Sc
     const int h = static_cast<int>(std::lround(y + fh)) - y0;
     if (w <= 0 || h <= 0 || (tw == w && th == h)) return std::nullopt;
     if (place) *place = {nullptr, x0, y0, w, h};
-    const uint32_t colour = static_cast<uint32_t>(d.r) << 24 | static_cast<uint32_t>(d.g) << 16 |
-                            static_cast<uint32_t>(d.b) << 8 | d.a;
-    return ScaledId{*d.picture, w, h, colour};
+    return ScaledId{*d.picture, w, h, ColourOf(d)};
 }
 
 SDL_Texture* UiPainter::MakeScaled(const ScaledId& key, bool* tinted) {
@@ -259,9 +275,8 @@ SDL_Texture* UiPainter::Scratch(int w, int h) {
 
 std::optional<UiPainter::TintId> UiPainter::TintKey(size_t i) const {
     const DrawCommand& d = list_.commands()[i];
-    if (d.r == 255 && d.g == 255 && d.b == 255 && d.a == 255) return std::nullopt;
-    const uint32_t colour = static_cast<uint32_t>(d.r) << 24 | static_cast<uint32_t>(d.g) << 16 |
-                            static_cast<uint32_t>(d.b) << 8 | d.a;
+    const uint32_t colour = ColourOf(d);
+    if (colour == 0xffffffff) return std::nullopt;
     SDL_Texture* tex = nullptr;
     if (d.kind == DrawCommand::Kind::Picture && d.picture) {
         tex = pictures_->Get(*d.picture, d.w, d.h);

@@ -76,12 +76,21 @@ class UiPainter {
     void PrepareScaled();
     // Scales the picture into a new texture; *tinted says whether the colour went in too.
     SDL_Texture* MakeScaled(const ScaledId& key, bool* tinted);
-    // In software a picture or text drawn scaled, with no copy to draw it from, is stretched
-    // unblended (in its colour) into a scratch texture and then blended pixel for pixel: the
-    // same samples and the same blend (to rounding) at about half the cost of a scaled blend,
-    // and exact when cut to a region. Only large ones (each costs a change of target), and
-    // none over a quarter of the window (the scratch texture stays as large as the largest).
+    // In software a picture or text being scaled by an animation (its drawn size changed in
+    // the last kSettleFrames, its colour not in the last frame) is stretched unblended, in its
+    // colour, into a scratch texture and then blended pixel for pixel: the same samples and
+    // the same blend (to rounding) at about half the cost of a scaled blend, and exact when
+    // cut to a region. Only large ones (each costs a change of target), none over a quarter of
+    // the window (the scratch texture stays as large as the largest). Anything else is drawn
+    // as before: directly, or from a copy once it holds still.
     static constexpr int kMinStretchedArea = 64 * 64;
+    struct Placed {
+        PresentedFrame::Box rect;  // where it would be stretched to, empty if it would not be
+        uint32_t colour = 0;
+        bool operator==(const Placed&) const = default;
+    };
+    std::vector<std::optional<Placed>> lastPlaces_;
+    std::vector<uint64_t> movedAt_;
     std::optional<PresentedFrame::Box> StretchedRect(size_t i);
     void DrawStretched(size_t i, SDL_Texture* tex, const PresentedFrame::Box& to);
     SDL_Texture* Scratch(int w, int h);

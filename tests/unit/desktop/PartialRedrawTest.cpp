@@ -139,20 +139,23 @@ TEST_P(PartialRedrawTest, EveryVisibleChangeShowsAndMatchesAWholeFrame) {
     check("the toast, still", C::None);
 }
 
-// A small picture drawn scaled would sample other source pixels cut: a region that cuts it
-// grows to take it whole. A large one is stretched whole first and then copied pixel for
-// pixel, which cuts exactly, as a plain fill does.
+// A picture drawn scaled would sample other source pixels cut: a region that cuts it grows
+// to take it whole. A large one being scaled by an animation is stretched whole first and
+// then copied pixel for pixel, which cuts exactly, as a plain fill does.
 TEST_F(EngineFixture, ARegionGrowsOverScaledPicturesItWouldCut) {
-    GameObject* card = Box("card", nullptr, {540, 960}, {200, 200});
+    GameObject* card = Box("card", nullptr, {540, 960}, {300, 300});
     card->GetComponent<Image>()->sprite = std::make_shared<Sprite>(Sprite{"ui/shell/card.png"});
     GameObject* fill = Box("fill", nullptr, {540, 1400}, {300, 300});
-    GameObject* large = Box("large", nullptr, {540, 400}, {600, 600});
-    large->GetComponent<Image>()->sprite = std::make_shared<Sprite>(Sprite{"ui/shell/card.png"});
+    GameObject* growing = Box("growing", nullptr, {540, 400}, {600, 600});
+    growing->GetComponent<Image>()->sprite = std::make_shared<Sprite>(Sprite{"ui/shell/card.png"});
     Target t;
+    t.painter->Prepare(kW, kH);
+    growing->rectTransform()->localScale = {1.1f, 1.1f};
+    Frames(1);
     t.painter->Prepare(kW, kH);
     const auto& b = t.painter->bounds();
     ASSERT_EQ(b.size(), 3u);
-    ASSERT_EQ(t.painter->Prepared("").ways.at(2), 2) << "the large card is stretched";
+    ASSERT_EQ(t.painter->Prepared("").ways.at(2), 2) << "the growing card is stretched";
     const PresentedFrame::Box cutsCard{b[0].x + 2, b[0].y + 2, 10, 10};
     EXPECT_EQ(t.painter->Widened(cutsCard), b[0].Intersect({0, 0, kW, kH}));
     for (size_t i : {1u, 2u}) {
