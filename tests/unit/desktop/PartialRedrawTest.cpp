@@ -149,19 +149,23 @@ TEST_F(EngineFixture, ARegionGrowsOverScaledPicturesItWouldCut) {
     GameObject* growing = Box("growing", nullptr, {540, 400}, {600, 600});
     growing->GetComponent<Image>()->sprite = std::make_shared<Sprite>(Sprite{"ui/shell/card.png"});
     Target t;
+    auto cutsExactly = [&](size_t i) {
+        const auto& b = t.painter->bounds();
+        const PresentedFrame::Box cuts{b[i].x + 2, b[i].y + 2, 10, 10};
+        const PresentedFrame::Box widened = t.painter->Widened(cuts);
+        if (widened == cuts) return true;
+        EXPECT_EQ(widened, b[i].Intersect({0, 0, kW, kH})) << i;
+        return false;
+    };
     t.painter->Prepare(kW, kH);
+    ASSERT_EQ(t.painter->bounds().size(), 3u);
+    EXPECT_FALSE(cutsExactly(0)) << "the card, drawn scaled";
+    EXPECT_TRUE(cutsExactly(1)) << "the fill";
     growing->rectTransform()->localScale = {1.1f, 1.1f};
     Frames(1);
     t.painter->Prepare(kW, kH);
-    const auto& b = t.painter->bounds();
-    ASSERT_EQ(b.size(), 3u);
     ASSERT_EQ(t.painter->Prepared("").ways.at(2), 2) << "the growing card is stretched";
-    const PresentedFrame::Box cutsCard{b[0].x + 2, b[0].y + 2, 10, 10};
-    EXPECT_EQ(t.painter->Widened(cutsCard), b[0].Intersect({0, 0, kW, kH}));
-    for (size_t i : {1u, 2u}) {
-        const PresentedFrame::Box cuts{b[i].x + 2, b[i].y + 2, 10, 10};
-        EXPECT_EQ(t.painter->Widened(cuts), cuts) << i;
-    }
+    EXPECT_TRUE(cutsExactly(2)) << "the growing card";
     (void)fill;
 }
 
