@@ -33,9 +33,17 @@ void SdlRenderer::Render(Engine& engine) {
         ++skippedCount_;
         return;
     }
-    painter_->DrawPrepared(engine,
-                           plan.change == PresentedFrame::Change::Region ? &plan.region : nullptr);
-    SDL_RenderPresent(window_->renderer());
+    const bool region = plan.change == PresentedFrame::Change::Region;
+    painter_->DrawPrepared(engine, region ? &plan.region : nullptr);
+    if (region) {
+        // The software renderer draws straight into the window's surface, and presenting
+        // sends the whole surface to the window system: only the pixels drawn need to go.
+        const SDL_Rect r{plan.region.x, plan.region.y, plan.region.w, plan.region.h};
+        SDL_RenderFlush(window_->renderer());
+        SDL_UpdateWindowSurfaceRects(window_->window(), &r, 1);
+    } else {
+        SDL_RenderPresent(window_->renderer());
+    }
     shown_.Remember(painter_->Prepared(extras));
     ++presentedCount_;
 }
