@@ -161,7 +161,7 @@ TEST_F(EngineFixture, ARegionGrowsOverScaledPicturesItWouldCut) {
     ASSERT_EQ(t.painter->bounds().size(), 3u);
     EXPECT_FALSE(cutsExactly(0)) << "the card, drawn scaled";
     EXPECT_TRUE(cutsExactly(1)) << "the fill";
-    growing->rectTransform()->localScale = {1.1f, 1.1f};
+    growing->rectTransform()->SetLocalScale({1.1f, 1.1f});
     Frames(1);
     t.painter->Prepare(kW, kH);
     ASSERT_EQ(t.painter->Prepared("").ways.at(2), 2) << "the growing card is stretched";
@@ -221,7 +221,7 @@ TEST_F(EngineFixture, AnAnimatedPictureIsScaledAheadOnlyOnceItHoldsStill) {
     // Sizes that hold two frames each, as at the slow ends of a pulse.
     for (int i = 0; i < 12; ++i) {
         const float scale = 1 + 0.01f * (1 + i / 2);
-        pulse->rectTransform()->localScale = {scale, scale};
+        pulse->rectTransform()->SetLocalScale({scale, scale});
         const auto [p, s] = ways();
         EXPECT_EQ(p, kStretched) << "frame " << i;
         EXPECT_EQ(s, kCopy) << "frame " << i;
