@@ -52,12 +52,8 @@ bool PaintCanvas::Clear() {
 }
 
 Vector2 PaintCanvas::ToPagePixels(Vector2 refPos) const {
-    RectTransform* rt = rectTransform();
-    const Rect r = rt->rect();
-    const Vector2 local = rt->InverseTransformPoint(refPos);
-    const float u = r.width > 0 ? (local.x - r.x) / r.width : 0;
-    const float v = r.height > 0 ? (local.y - r.y) / r.height : 0;
-    return {u * surface_.width(), (1 - v) * surface_.height()};
+    const Vector2 n = rectTransform()->NormalizedPoint(refPos);
+    return {n.x * surface_.width(), (1 - n.y) * surface_.height()};
 }
 
 void PaintCanvas::OnPointerDown(PointerEventData& e) {

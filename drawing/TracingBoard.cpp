@@ -89,12 +89,8 @@ void TracingBoard::PlaceDots() {
 }
 
 Vector2 TracingBoard::ToBox(Vector2 refPos) const {
-    RectTransform* rt = rectTransform();
-    const Rect r = rt->rect();
-    const Vector2 local = rt->InverseTransformPoint(refPos);
-    const float u = r.width > 0 ? (local.x - r.x) / r.width : 0;
-    const float v = r.height > 0 ? (local.y - r.y) / r.height : 0;
-    return {u, 1 - v};
+    const Vector2 n = rectTransform()->NormalizedPoint(refPos);
+    return {n.x, 1 - n.y};
 }
 
 Vector2 TracingBoard::ToReference(Vector2 box) const {

@@ -124,6 +124,13 @@ Vector2 RectTransform::InverseTransformPoint(Vector2 world) const {
             localScale_.y != 0 ? d.y / localScale_.y : 0};
 }
 
+Vector2 RectTransform::NormalizedPoint(Vector2 world) const {
+    const Rect r = rect();
+    const Vector2 local = InverseTransformPoint(world);
+    return {r.width > 0 ? (local.x - r.x) / r.width : 0,
+            r.height > 0 ? (local.y - r.y) / r.height : 0};
+}
+
 Rect RectTransform::WorldRect() const {
     if (worldValid_) return worldRect_;
     Rect r = rect();

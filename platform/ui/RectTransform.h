@@ -59,6 +59,9 @@ class RectTransform : public Component {
     Vector2 WorldPosition() const { return TransformPoint({0, 0}); }
     Vector2 TransformPoint(Vector2 local) const;
     Vector2 InverseTransformPoint(Vector2 world) const;
+    // Where a reference-space point falls in this rect: (0, 0) at its bottom-left corner,
+    // (1, 1) at its top-right, unclamped; 0 along a side with no length.
+    Vector2 NormalizedPoint(Vector2 world) const;
     // The pivot in the parent's local space (the parent's pivot as origin).
     Vector2 localPosition() const;
 

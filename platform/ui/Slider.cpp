@@ -40,9 +40,7 @@ bool Slider::IsInteractable() const {
 
 void Slider::SetFromPointer(const PointerEventData& e) {
     if (!IsInteractable() || !rectTransform()) return;
-    Rect r = rectTransform()->rect();
-    if (r.width <= 0) return;
-    Vector2 local = rectTransform()->InverseTransformPoint(e.position);
-    float t = Mathf::Clamp01((local.x - r.x) / r.width);
+    if (rectTransform()->rect().width <= 0) return;
+    const float t = Mathf::Clamp01(rectTransform()->NormalizedPoint(e.position).x);
     SetValue(Mathf::Lerp(minValue, maxValue, t));
 }
