@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <openssl/evp.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,8 +21,14 @@ namespace {
 std::atomic<long> counter{100000000};
 // Writeback of the body is started every this many bytes while it arrives, so that the disk
 // writes during the transfer and the sync at the end waits for the last stretch only (it
-// waited for the whole clip, a third of a 50 MB download's time).
-constexpr long long kWritebackBytes = 4 * 1024 * 1024;
+// waited for the whole clip, a third of a 50 MB download's time). The hash thread starts it,
+// behind its reads: on the transfer thread it cost a tenth of the transfer (ext4 allocates the
+// blocks in that call).
+constexpr long long kWritebackBytes = 1024 * 1024;
+// The pieces libcurl hands over are 16 KB whatever its receive buffer; gathered into writes of
+// this size the file takes them in half the time (smaller writes cost per call, larger ones
+// gained nothing more).
+constexpr size_t kStageBytes = 256 * 1024;
 
 std::string Hex(const unsigned char* d, unsigned n) {
     static const char* digits = "0123456789abcdef";
@@ -104,6 +111,7 @@ struct DownloadFile::Hasher {
     }
     void Run() {
         long long hashed = 0;
+        long long flushedTo = 0;  // writeback of the bytes before this offset has been started
         for (;;) {
             long long upTo = 0;
             {
@@ -124,6 +132,11 @@ struct DownloadFile::Hasher {
                 }
                 hash.Update(buf.data(), static_cast<size_t>(n));
                 hashed += n;
+            }
+            if (hashed - flushedTo >= kWritebackBytes) {
+                // Only starts the writes; durability still comes from the fsync in Seal.
+                ::sync_file_range(fd, flushedTo, hashed - flushedTo, SYNC_FILE_RANGE_WRITE);
+                flushedTo = hashed;
             }
         }
     }
@@ -159,6 +172,34 @@ bool DownloadFile::Open(const std::string& target, std::string* error) {
 bool DownloadFile::Write(const char* data, size_t size, std::string* error) {
     if (fd_ < 0) return false;
     if (!hasher_) hash_->Update(data, size);
+    written_ += static_cast<long long>(size);
+    while (size > 0) {
+        if (staged_ == 0 && size >= kStageBytes) return WriteOut(data, size, error);
+        if (!stage_) {
+            void* p = ::mmap(nullptr, kStageBytes, PROT_READ | PROT_WRITE,
+                             MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            // Without a stage every piece is written as it comes.
+            if (p == MAP_FAILED) return WriteOut(data, size, error);
+            stage_ = static_cast<char*>(p);
+        }
+        const size_t n = std::min(size, kStageBytes - staged_);
+        std::memcpy(stage_ + staged_, data, n);
+        staged_ += n;
+        data += n;
+        size -= n;
+        if (staged_ == kStageBytes && !Flush(error)) return false;
+    }
+    return true;
+}
+
+bool DownloadFile::Flush(std::string* error) {
+    const size_t n = staged_;
+    staged_ = 0;
+    return n == 0 || WriteOut(stage_, n, error);
+}
+
+bool DownloadFile::WriteOut(const char* data, size_t size, std::string* error) {
+    if (fd_ < 0) return false;
     size_t done = 0;
     while (done < size) {
         const ssize_t n = ::write(fd_, data + done, size - done);
@@ -170,14 +211,15 @@ bool DownloadFile::Write(const char* data, size_t size, std::string* error) {
         }
         done += static_cast<size_t>(n);
     }
-    written_ += static_cast<long long>(size);
-    if (hasher_) hasher_->Wrote(written_);
-    if (written_ - flushedTo_ >= kWritebackBytes) {
-        // Only starts the writes; durability still comes from the fsync in Seal.
-        ::sync_file_range(fd_, flushedTo_, written_ - flushedTo_, SYNC_FILE_RANGE_WRITE);
-        flushedTo_ = written_;
-    }
+    inFile_ += static_cast<long long>(size);
+    if (hasher_) hasher_->Wrote(inFile_);
     return true;
+}
+
+void DownloadFile::FreeStage() {
+    if (stage_) ::munmap(stage_, kStageBytes);
+    stage_ = nullptr;
+    staged_ = 0;
 }
 
 std::string DownloadFile::FinishHash() {
@@ -200,6 +242,9 @@ bool DownloadFile::Seal(long long expectBytes, const std::string& expectSha256,
     if (fd_ < 0) return fail("no file to put in place");
     if (expectBytes >= 0 && written_ != expectBytes)
         return fail(fmt::format("received {} bytes, {} declared", written_, expectBytes));
+    std::string why;
+    if (!Flush(&why)) return fail(why);
+    FreeStage();
     const std::string sha = FinishHash();
     if (hashFailed_) return fail(fmt::format("cannot read back {} to hash it", tmp_));
     if (!expectSha256.empty() && sha != expectSha256)
@@ -233,6 +278,7 @@ bool DownloadFile::Place(std::string* error) {
 
 void DownloadFile::Discard() {
     hasher_.reset();
+    FreeStage();
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     if (!tmp_.empty()) ::unlink(tmp_.c_str());

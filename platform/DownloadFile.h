@@ -4,11 +4,12 @@
 #include <string>
 
 // A body being written to a temporary file beside its target ("<target>.tmp-<pid>-<n>", the
-// form Files::RemoveLeftovers knows), hashed as it arrives (by a thread of its own that reads
-// the file back from the page cache just behind the writes, so the transfer thread only
-// receives and writes). Commit() puts it in place only
-// when it has the expected size and SHA-256; otherwise, and on destruction, the temporary file
-// goes. Used from the transfer thread; nothing here touches the main thread's state.
+// form Files::RemoveLeftovers knows), in writes of a quarter megabyte gathered from the pieces
+// given, and hashed as it arrives (by a thread of its own that reads the file back from the
+// page cache just behind the writes and starts their writeback, so the transfer thread only
+// receives and writes). Seal() and Place() put it in place only when it has the expected size
+// and SHA-256; otherwise, and on destruction, the temporary file goes. Used from the transfer
+// thread; nothing here touches the main thread's state.
 class DownloadFile {
   public:
     DownloadFile();
@@ -17,11 +18,12 @@ class DownloadFile {
     DownloadFile& operator=(const DownloadFile&) = delete;
 
     bool Open(const std::string& target, std::string* error);
-    // False (with *error) when the disk refuses the bytes (full, file size limit).
+    // False (with *error) when the disk refuses the bytes (full, file size limit). The last
+    // bytes given may wait in memory until Flush() or Seal().
     bool Write(const char* data, size_t size, std::string* error);
+    // Writes what is waiting; false (with *error) when the disk refuses it.
+    bool Flush(std::string* error);
     long long Written() const { return written_; }
-    // Lower-case hex of the SHA-256 of what was written so far, then finishes the hash.
-    std::string FinishHash();
     // Checks size and hash and syncs the data; then Place() renames it over the target and
     // syncs the folder.
     bool Seal(long long expectBytes, const std::string& expectSha256, std::string* error);
@@ -34,6 +36,12 @@ class DownloadFile {
   private:
     struct Hash;
     struct Hasher;
+
+    bool WriteOut(const char* data, size_t size, std::string* error);
+    void FreeStage();
+    // Lower-case hex of the SHA-256 of what is in the file, then finishes the hash.
+    std::string FinishHash();
+
     std::unique_ptr<Hash> hash_;  // the bytes as written, when there is no hasher
     std::unique_ptr<Hasher> hasher_;
     std::string finishedHash_;
@@ -41,6 +49,10 @@ class DownloadFile {
     std::string target_;
     std::string tmp_;
     int fd_ = -1;
-    long long written_ = 0;
-    long long flushedTo_ = 0;  // writeback of the bytes before this offset has been started
+    long long written_ = 0;  // given to Write
+    long long inFile_ = 0;   // of those, written to the file
+    // Pieces gathered for the next write: its own mapping, so that it leaves with the file
+    // (from malloc it could stay in the transfer thread's arena after every download).
+    char* stage_ = nullptr;
+    size_t staged_ = 0;
 };

@@ -307,6 +307,9 @@ void HttpClient::Complete(Transfer& t, int curlCode) {
             t.file.reset();
         }
     };
+    // The body's last pieces may still wait to be written: the disk refusing them is a write
+    // error like any other.
+    if (code == CURLE_OK && t.file && t.writeError.empty()) t.file->Flush(&t.writeError);
 
     if (t.overCap || code == CURLE_FILESIZE_EXCEEDED) {
         finish(HttpResult::ProtocolError,
