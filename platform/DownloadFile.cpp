@@ -14,7 +14,6 @@
 #include <filesystem>
 #include <mutex>
 #include <thread>
-#include <vector>
 
 namespace {
 // Above the numbers Files::WriteAllBytes gives its own temporary files, and under ten digits.
@@ -22,12 +21,12 @@ std::atomic<long> counter{100000000};
 // Writeback of the body is started every this many bytes while it arrives, so that the disk
 // writes during the transfer and the sync at the end waits for the last stretch only (it
 // waited for the whole clip, a third of a 50 MB download's time). The hash thread starts it,
-// behind its reads: on the transfer thread it cost a tenth of the transfer (ext4 allocates the
-// blocks in that call).
+// behind its hashing: on the transfer thread it cost a tenth of the transfer (ext4 allocates
+// the blocks in that call).
 constexpr long long kWritebackBytes = 1024 * 1024;
 // The pieces libcurl hands over are 16 KB whatever its receive buffer; gathered into writes of
-// this size the file takes them in half the time (smaller writes cost per call, larger ones
-// gained nothing more).
+// this size (a stage) the file takes them in half the time (smaller writes cost per call,
+// larger ones gained nothing more).
 constexpr size_t kStageBytes = 256 * 1024;
 
 std::string Hex(const unsigned char* d, unsigned n) {
@@ -60,89 +59,106 @@ struct DownloadFile::Hash {
     }
 };
 
-// Hashes the temporary file through a read descriptor of its own, up to what has been written,
-// while the transfer thread goes on receiving: hashing took a fifth of a download's time there.
-// The bytes are read back from the page cache, so nothing is queued between the two threads;
-// the one read buffer is made here, on the owning thread, so that the hash thread allocates
-// nothing and glibc gives it no malloc arena of its own.
+// Hashes the body on a thread of its own while the transfer thread goes on receiving (hashing
+// took a fifth of a download's time there), from the very stages the transfer thread has
+// written to the file, in turn: no copy, and the bytes are still in the cache. The stages and
+// the hash are made here, on the owning thread, so that the hash thread allocates nothing and
+// glibc gives it no malloc arena of its own; they are one mapping of their own, so that they
+// leave with the file (from malloc they could stay in the transfer thread's arena).
 struct DownloadFile::Hasher {
-    // Larger reads were no faster (the copy from the page cache is the cost) and cost memory.
-    static constexpr size_t kReadBytes = 64 * 1024;
+    // The transfer thread fills one while the hash thread works through those before it; two
+    // made a 50 MB download a tenth slower, four were a little faster than three.
+    static constexpr int kStages = 4;
 
     Hash hash;
-    const int fd;
-    std::vector<char> buf = std::vector<char>(kReadBytes);
+    const int fd;  // the file's, only to start writeback; it outlives the thread
+    char* stages = nullptr;
     std::mutex mu;
-    std::condition_variable cv;
-    long long written = 0;  // guarded by mu
+    std::condition_variable toHasher;
+    std::condition_variable toWriter;
+    // Stages handed over and stages hashed, counted from the first; both guarded by mu.
+    long long filled = 0;
+    long long hashed = 0;
+    size_t sizes[kStages] = {};  // of the stages handed over
     bool finishing = false;
     bool stopping = false;
-    bool failed = false;  // read by others only after the thread has ended
     std::thread thread;
 
-    explicit Hasher(int readFd) : fd(readFd), thread([this] { Run(); }) {}
+    explicit Hasher(int fileFd) : fd(fileFd) {}
+    static std::unique_ptr<Hasher> Make(int fileFd) {
+        auto h = std::make_unique<Hasher>(fileFd);
+        void* p = ::mmap(nullptr, kStages * kStageBytes, PROT_READ | PROT_WRITE,
+                         MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED) return nullptr;
+        h->stages = static_cast<char*>(p);
+        h->thread = std::thread([raw = h.get()] { raw->Run(); });
+        return h;
+    }
     ~Hasher() {
         {
             std::lock_guard lock(mu);
             stopping = true;
         }
-        cv.notify_all();
+        toHasher.notify_all();
         if (thread.joinable()) thread.join();
-        ::close(fd);
+        if (stages) ::munmap(stages, kStages * kStageBytes);
     }
-    void Wrote(long long total) {
+    char* Stage(long long n) { return stages + (n % kStages) * kStageBytes; }
+    // The stage to fill next, once the hash thread is done with what it held before.
+    char* NextStage() {
+        std::unique_lock lock(mu);
+        toWriter.wait(lock, [&] { return filled - hashed < kStages; });
+        return Stage(filled);
+    }
+    // The stage NextStage gave, now written to the file with `size` bytes.
+    void HandOver(size_t size) {
         {
             std::lock_guard lock(mu);
-            written = total;
+            sizes[filled % kStages] = size;
+            ++filled;
         }
-        cv.notify_one();
+        toHasher.notify_one();
     }
-    // Waits until everything written is hashed; false when the file could not be read back.
-    bool Finish(std::string* hex) {
+    // Waits until every stage handed over is hashed.
+    std::string Finish() {
         {
             std::lock_guard lock(mu);
             finishing = true;
         }
-        cv.notify_one();
+        toHasher.notify_one();
         thread.join();
-        if (failed) return false;
-        *hex = hash.Final();
-        return true;
+        return hash.Final();
     }
     void Run() {
-        long long hashed = 0;
+        long long bytes = 0;
         long long flushedTo = 0;  // writeback of the bytes before this offset has been started
         for (;;) {
-            long long upTo = 0;
+            const char* data = nullptr;
+            size_t size = 0;
             {
                 std::unique_lock lock(mu);
-                cv.wait(lock, [&] { return stopping || finishing || written > hashed; });
-                if (stopping) return;
-                upTo = written;
-                if (hashed >= upTo && finishing) return;
+                toHasher.wait(lock, [&] { return stopping || finishing || filled > hashed; });
+                if (stopping || filled == hashed) return;
+                data = Stage(hashed);
+                size = sizes[hashed % kStages];
             }
-            while (hashed < upTo) {
-                const size_t want = static_cast<size_t>(
-                    std::min<long long>(static_cast<long long>(buf.size()), upTo - hashed));
-                const ssize_t n = ::pread(fd, buf.data(), want, static_cast<off_t>(hashed));
-                if (n < 0 && errno == EINTR) continue;
-                if (n <= 0) {
-                    failed = true;
-                    return;
-                }
-                hash.Update(buf.data(), static_cast<size_t>(n));
-                hashed += n;
+            hash.Update(data, size);
+            {
+                std::lock_guard lock(mu);
+                ++hashed;
             }
-            if (hashed - flushedTo >= kWritebackBytes) {
+            toWriter.notify_one();
+            bytes += static_cast<long long>(size);
+            if (bytes - flushedTo >= kWritebackBytes) {
                 // Only starts the writes; durability still comes from the fsync in Seal.
-                ::sync_file_range(fd, flushedTo, hashed - flushedTo, SYNC_FILE_RANGE_WRITE);
-                flushedTo = hashed;
+                ::sync_file_range(fd, flushedTo, bytes - flushedTo, SYNC_FILE_RANGE_WRITE);
+                flushedTo = bytes;
             }
         }
     }
 };
 
-DownloadFile::DownloadFile() : hash_(std::make_unique<Hash>()) {}
+DownloadFile::DownloadFile() = default;
 
 DownloadFile::~DownloadFile() {
     Discard();
@@ -163,25 +179,20 @@ bool DownloadFile::Open(const std::string& target, std::string* error) {
         tmp_.clear();
         return false;
     }
-    // Without a read descriptor the transfer thread hashes as it writes.
-    const int readFd = ::open(tmp_.c_str(), O_RDONLY | O_CLOEXEC);
-    if (readFd >= 0) hasher_ = std::make_unique<Hasher>(readFd);
+    hasher_ = Hasher::Make(fd_);
+    if (!hasher_) {
+        if (error) *error = fmt::format("no memory to write {}", tmp_);
+        Discard();
+        return false;
+    }
     return true;
 }
 
 bool DownloadFile::Write(const char* data, size_t size, std::string* error) {
-    if (fd_ < 0) return false;
-    if (!hasher_) hash_->Update(data, size);
+    if (fd_ < 0 || writeFailed_) return false;
     written_ += static_cast<long long>(size);
     while (size > 0) {
-        if (staged_ == 0 && size >= kStageBytes) return WriteOut(data, size, error);
-        if (!stage_) {
-            void* p = ::mmap(nullptr, kStageBytes, PROT_READ | PROT_WRITE,
-                             MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-            // Without a stage every piece is written as it comes.
-            if (p == MAP_FAILED) return WriteOut(data, size, error);
-            stage_ = static_cast<char*>(p);
-        }
+        if (!stage_) stage_ = hasher_->NextStage();
         const size_t n = std::min(size, kStageBytes - staged_);
         std::memcpy(stage_ + staged_, data, n);
         staged_ += n;
@@ -193,43 +204,24 @@ bool DownloadFile::Write(const char* data, size_t size, std::string* error) {
 }
 
 bool DownloadFile::Flush(std::string* error) {
-    const size_t n = staged_;
-    staged_ = 0;
-    return n == 0 || WriteOut(stage_, n, error);
-}
-
-bool DownloadFile::WriteOut(const char* data, size_t size, std::string* error) {
-    if (fd_ < 0) return false;
+    if (fd_ < 0 || writeFailed_) return false;
     size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::write(fd_, data + done, size - done);
+    while (done < staged_) {
+        const ssize_t n = ::write(fd_, stage_ + done, staged_ - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
+            // Part of the stage may be in the file, so nothing after it would match the hash.
+            writeFailed_ = true;
             const int err = n < 0 ? errno : ENOSPC;
             if (error) *error = fmt::format("cannot write {}: {}", tmp_, std::strerror(err));
             return false;
         }
         done += static_cast<size_t>(n);
     }
-    inFile_ += static_cast<long long>(size);
-    if (hasher_) hasher_->Wrote(inFile_);
-    return true;
-}
-
-void DownloadFile::FreeStage() {
-    if (stage_) ::munmap(stage_, kStageBytes);
+    if (staged_ > 0) hasher_->HandOver(staged_);
     stage_ = nullptr;
     staged_ = 0;
-}
-
-std::string DownloadFile::FinishHash() {
-    if (hasher_) {
-        hashFailed_ = !hasher_->Finish(&finishedHash_);
-        hasher_.reset();
-        return finishedHash_;
-    }
-    if (finishedHash_.empty() && !hashFailed_) finishedHash_ = hash_->Final();
-    return finishedHash_;
+    return true;
 }
 
 bool DownloadFile::Seal(long long expectBytes, const std::string& expectSha256,
@@ -244,9 +236,8 @@ bool DownloadFile::Seal(long long expectBytes, const std::string& expectSha256,
         return fail(fmt::format("received {} bytes, {} declared", written_, expectBytes));
     std::string why;
     if (!Flush(&why)) return fail(why);
-    FreeStage();
-    const std::string sha = FinishHash();
-    if (hashFailed_) return fail(fmt::format("cannot read back {} to hash it", tmp_));
+    const std::string sha = hasher_->Finish();
+    hasher_.reset();
     if (!expectSha256.empty() && sha != expectSha256)
         return fail(fmt::format("SHA-256 {} does not match the declared {}", sha, expectSha256));
     if (::fsync(fd_) != 0)
@@ -278,7 +269,8 @@ bool DownloadFile::Place(std::string* error) {
 
 void DownloadFile::Discard() {
     hasher_.reset();
-    FreeStage();
+    stage_ = nullptr;
+    staged_ = 0;
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     if (!tmp_.empty()) ::unlink(tmp_.c_str());

@@ -14,7 +14,8 @@ namespace {
 constexpr long kConnectTimeoutSeconds = 15;
 constexpr long kMaxRedirects = 5;
 // Larger socket reads than libcurl's 16 KB: big clips arrive at close to the line's speed.
-constexpr long kReadBufferBytes = 1024 * 1024;
+// A megabyte was no faster than this once the file took its writes in stages, and cost memory.
+constexpr long kReadBufferBytes = 256 * 1024;
 // How long the transfer thread sleeps when nothing happens on its sockets.
 constexpr int kIdleWaitMs = 100;
 
