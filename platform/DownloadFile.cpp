@@ -236,12 +236,15 @@ bool DownloadFile::Seal(long long expectBytes, const std::string& expectSha256,
         return fail(fmt::format("received {} bytes, {} declared", written_, expectBytes));
     std::string why;
     if (!Flush(&why)) return fail(why);
+    // Every byte is in the file now: it syncs while the hash thread works through the last
+    // stages (the hash lags the network by up to all of them, and the two waits were a quarter
+    // of a 2 MB download).
+    const int synced = ::fsync(fd_) == 0 ? 0 : errno;
     const std::string sha = hasher_->Finish();
     hasher_.reset();
     if (!expectSha256.empty() && sha != expectSha256)
         return fail(fmt::format("SHA-256 {} does not match the declared {}", sha, expectSha256));
-    if (::fsync(fd_) != 0)
-        return fail(fmt::format("cannot sync {}: {}", tmp_, std::strerror(errno)));
+    if (synced != 0) return fail(fmt::format("cannot sync {}: {}", tmp_, std::strerror(synced)));
     ::close(fd_);
     fd_ = -1;
     return true;
