@@ -26,9 +26,10 @@ class IMediaVideoDecoder {
   public:
     static constexpr int kSampleRate = 44100;
     static constexpr int kChannels = 2;
-    // Pictures decoded ahead of the clock. Each is a whole RGBA picture (1.2 MB at 480x640);
-    // three cover a late frame or two of the game loop.
-    static constexpr size_t kMaxQueuedFrames = 3;
+    // Pictures decoded ahead of the clock, kept as the codec gives them (0.5 MB at 480x640 in
+    // 4:2:0, against 1.2 MB in RGBA) and converted when taken: eight let the worker decode
+    // several at a time and still cover a late frame or two of the game loop.
+    static constexpr size_t kMaxQueuedFrames = 8;
     static constexpr size_t kAudioRingFrames = 2 * kSampleRate;
 
     virtual ~IMediaVideoDecoder() = default;

@@ -8,8 +8,9 @@
 
 #include "platform/MediaCodecs.h"
 
-// Decodes one clip on a worker thread: pictures as RGBA into a short queue, sound as
-// interleaved 16-bit stereo at 44100 Hz into a ring that the audio back-end pulls from.
+// Decodes one clip on a worker thread: pictures into a short queue (converted to RGBA when
+// taken, on the taking thread), sound as interleaved 16-bit stereo at 44100 Hz into a ring that
+// the audio back-end pulls from.
 // Open/Close/Seek/PopFrameDueAt/Recycle are for one owning thread; ReadAudio may be called
 // from the audio thread at the same time. The decoding itself is the media module's, opened
 // with the first clip.
@@ -38,8 +39,9 @@ class VideoDecoder {
     double Duration() const { return impl_ ? impl_->Duration() : 0.0; }
     bool HasAudio() const { return impl_ && impl_->HasAudio(); }
 
-    // The newest queued picture whose pts <= clockSeconds; older ones are dropped (their buffers
-    // go back to the pool). nullopt when none is due yet. Hand the frame back with Recycle.
+    // The newest queued picture whose pts <= clockSeconds, in RGBA; older ones are dropped
+    // unconverted. nullopt when none is due yet. Hand the frame back with Recycle, so the next
+    // picture is converted into its buffer.
     std::optional<VideoFrame> PopFrameDueAt(double clockSeconds);
     void Recycle(VideoFrame&& frame);
 

@@ -31,9 +31,13 @@ constexpr int64_t kAnalyzeDuration = 2 * AV_TIME_BASE;
 // a higher mark would hold more pictures than the queue's own limit in every clip.
 constexpr size_t kStarvedQueuedFrames = 24;
 constexpr size_t kLowAudioFrames = FfmpegVideoDecoder::kSampleRate / 10;
-constexpr size_t kPicturesPerWake = 2;
-// Spare pictures kept for reuse; beyond these a buffer is given back (a clip that starved for
-// sound may have queued many).
+// The worker sleeps until this many pictures fit and then decodes them in one go: a wake
+// starts on cold caches, which at 480p slows decoding by about as much as converting a picture
+// costs, so fewer wakes are cheaper in all.
+constexpr size_t kPicturesPerWake = 6;
+static_assert(kPicturesPerWake < FfmpegVideoDecoder::kMaxQueuedFrames,
+              "a picture is left to show while the worker decodes the next ones");
+// Spare RGBA buffers kept for reuse: the one a picture is converted into and the texture's.
 constexpr size_t kMaxFreeBuffers = 2;
 // Up to 720p one decoding thread keeps up many times over.
 constexpr int kOneThreadPixels = 1280 * 720;
@@ -71,7 +75,6 @@ struct FfmpegVideoDecoder::Media {
     AVRational audioTb{1, 1};
     double origin = 0.0;  // start time of the pictures, seconds
     double frameDuration = 1.0 / 25.0;
-    VideoRgbaConverter rgba;
     VideoAudioResampler resampler;
     std::unique_ptr<AVPacket, PacketFreer> pkt;
     std::unique_ptr<AVFrame, FrameFreer> frame;
@@ -85,7 +88,11 @@ struct FfmpegVideoDecoder::Media {
     bool demuxDone = false;
 };
 
-FfmpegVideoDecoder::FfmpegVideoDecoder() = default;
+void FfmpegVideoDecoder::AvFrameFree::operator()(AVFrame* f) const {
+    av_frame_free(&f);
+}
+
+FfmpegVideoDecoder::FfmpegVideoDecoder() : rgba_(std::make_unique<VideoRgbaConverter>()) {}
 
 FfmpegVideoDecoder::~FfmpegVideoDecoder() {
     Close();
@@ -228,24 +235,36 @@ void FfmpegVideoDecoder::Close() {
 }
 
 std::optional<VideoFrame> FfmpegVideoDecoder::PopFrameDueAt(double clockSeconds) {
-    std::optional<VideoFrame> out;
+    Queued due;
+    std::vector<uint8_t> buffer;
     bool wake = false;
     {
         std::lock_guard lock(mu_);
         if (frames_.empty() || frames_.front().pts > clockSeconds) return std::nullopt;
         size_t newest = 0;
         while (newest + 1 < frames_.size() && frames_[newest + 1].pts <= clockSeconds) ++newest;
-        for (size_t i = 0; i < newest; ++i) {
-            if (freeBuffers_.size() < kMaxFreeBuffers)
-                freeBuffers_.push_back(std::move(frames_[i].rgba));
-            ++dropped_;
-        }
-        out = std::move(frames_[newest]);
+        dropped_ += newest;
+        due = std::move(frames_[newest]);
         frames_.erase(frames_.begin(), frames_.begin() + static_cast<ptrdiff_t>(newest) + 1);
         wake = ShouldWakeLocked();
+        if (!freeBuffers_.empty()) {
+            buffer = std::move(freeBuffers_.back());
+            freeBuffers_.pop_back();
+        }
     }
     if (wake) workCv_.notify_one();
-    return out;
+
+    // Converted here rather than on the worker: only the pictures shown are converted, the
+    // queue holds the codec's smaller pictures, and the worker's caches keep the decoder's.
+    const AVFrame& f = *due.frame;
+    const size_t bytes = static_cast<size_t>(f.width) * f.height * 4;
+    buffer.resize(bytes + VideoRgbaConverter::kSlackBytes);
+    if (!rgba_->Convert(f, buffer.data())) {
+        Recycle(VideoFrame{0.0, 0, 0, std::move(buffer)});
+        return std::nullopt;
+    }
+    buffer.resize(bytes);  // keeps the slack as capacity for the next picture
+    return VideoFrame{due.pts, f.width, f.height, std::move(buffer)};
 }
 
 void FfmpegVideoDecoder::Recycle(VideoFrame&& frame) {
@@ -311,8 +330,6 @@ size_t FfmpegVideoDecoder::DroppedFrames() const {
 }
 
 void FfmpegVideoDecoder::ClearQueuesLocked() {
-    for (auto& f : frames_)
-        if (freeBuffers_.size() < kMaxFreeBuffers) freeBuffers_.push_back(std::move(f.rgba));
     frames_.clear();
     ring_.Clear();
 }
@@ -342,7 +359,7 @@ bool FfmpegVideoDecoder::SoundRoomLocked() const {
 bool FfmpegVideoDecoder::ShouldWakeLocked() {
     // Taking pictures or sound only ever makes room, so one wake per wait is enough; stop,
     // seek and close wake the worker on their own. A worker waiting for pictures is woken once
-    // two fit, so it decodes two in a row rather than waking for each.
+    // kPicturesPerWake fit, so it decodes them in a row rather than waking for each.
     const bool go = (waiting_ == Wait::PictureRoom && PictureRoomLocked(kPicturesPerWake)) ||
                     (waiting_ == Wait::SoundRoom && SoundRoomLocked());
     if (go) waiting_ = Wait::None;
@@ -420,30 +437,18 @@ bool FfmpegVideoDecoder::PushPicture(uint64_t generation) {
     const double pts = ts != AV_NOPTS_VALUE ? Seconds(ts, m.videoTb) - m.origin : m.nextPts;
     m.nextPts = pts + m.frameDuration;
     if (pts < m.minPts - m.frameDuration / 2) return true;
+    if (f->width <= 0 || f->height <= 0 || !VideoRgbaConverter::Supports(f->format)) return true;
 
-    std::vector<uint8_t> buffer;
-    {
-        std::unique_lock lock(mu_);
-        WaitLocked(lock, Wait::PictureRoom,
-                   [&] { return Interrupted(generation) || PictureRoomLocked(1); });
-        if (Interrupted(generation)) return false;
-        if (!freeBuffers_.empty()) {
-            buffer = std::move(freeBuffers_.back());
-            freeBuffers_.pop_back();
-        }
-    }
-
-    const size_t bytes = static_cast<size_t>(f->width) * f->height * 4;
-    buffer.resize(bytes + VideoRgbaConverter::kSlackBytes);
-    if (!m.rgba.Convert(*f, buffer.data())) return true;
-    buffer.resize(bytes);  // keeps the slack as capacity for the next picture
-
-    std::lock_guard lock(mu_);
-    if (Interrupted(generation)) {
-        if (freeBuffers_.size() < kMaxFreeBuffers) freeBuffers_.push_back(std::move(buffer));
-        return false;
-    }
-    frames_.push_back(VideoFrame{pts, f->width, f->height, std::move(buffer)});
+    // The queue takes the codec's reference; its buffer returns to the codec's pool once the
+    // picture is converted or dropped.
+    Queued q{pts, std::unique_ptr<AVFrame, AvFrameFree>(av_frame_alloc())};
+    if (!q.frame) return true;
+    std::unique_lock lock(mu_);
+    WaitLocked(lock, Wait::PictureRoom,
+               [&] { return Interrupted(generation) || PictureRoomLocked(1); });
+    if (Interrupted(generation)) return false;
+    av_frame_move_ref(q.frame.get(), m.frame.get());
+    frames_.push_back(std::move(q));
     return true;
 }
 

@@ -15,8 +15,12 @@
 #include "platform/MediaCodecs.h"
 #include "platform/media/VideoPcmRing.h"
 
-// Decodes one clip on a worker thread: pictures as RGBA into a short queue, sound as
-// interleaved 16-bit stereo at 44100 Hz into a ring that the audio back-end pulls from.
+struct AVFrame;
+class VideoRgbaConverter;
+
+// Decodes one clip on a worker thread: pictures into a short queue as the codec gives them
+// (converted to RGBA when taken, on the taking thread), sound as interleaved 16-bit stereo at
+// 44100 Hz into a ring that the audio back-end pulls from.
 // Open/Close/Seek/PopFrameDueAt/Recycle are for one owning thread; ReadAudio may be called
 // from the audio thread at the same time.
 class FfmpegVideoDecoder : public IMediaVideoDecoder {
@@ -38,8 +42,9 @@ class FfmpegVideoDecoder : public IMediaVideoDecoder {
     double Duration() const override { return duration_; }
     bool HasAudio() const override { return hasAudio_; }
 
-    // The newest queued picture whose pts <= clockSeconds; older ones are dropped (their buffers
-    // go back to the pool). nullopt when none is due yet. Hand the frame back with Recycle.
+    // The newest queued picture whose pts <= clockSeconds, converted to RGBA into a buffer
+    // handed back earlier; older ones are dropped unconverted. nullopt when none is due yet.
+    // Hand the frame back with Recycle.
     std::optional<VideoFrame> PopFrameDueAt(double clockSeconds) override;
     void Recycle(VideoFrame&& frame) override;
 
@@ -63,6 +68,14 @@ class FfmpegVideoDecoder : public IMediaVideoDecoder {
 
   private:
     struct Media;  // FFmpeg state; after Open only the worker touches it
+    struct AvFrameFree {
+        void operator()(AVFrame* f) const;
+    };
+    // A decoded picture waiting for its time, still in the codec's own format and buffers.
+    struct Queued {
+        double pts = 0.0;
+        std::unique_ptr<AVFrame, AvFrameFree> frame;
+    };
 
     void Run();
     bool ReadPacket();
@@ -84,6 +97,7 @@ class FfmpegVideoDecoder : public IMediaVideoDecoder {
     bool ShouldWakeLocked();
 
     std::unique_ptr<Media> media_;
+    std::unique_ptr<VideoRgbaConverter> rgba_;  // the owning thread's, in PopFrameDueAt
     std::thread worker_;
     std::atomic<bool> stop_{false};
 
@@ -95,8 +109,8 @@ class FfmpegVideoDecoder : public IMediaVideoDecoder {
 
     mutable std::mutex mu_;
     std::condition_variable workCv_;  // the worker waits here for room or a command
-    std::deque<VideoFrame> frames_;
-    std::vector<std::vector<uint8_t>> freeBuffers_;
+    std::deque<Queued> frames_;
+    std::vector<std::vector<uint8_t>> freeBuffers_;  // RGBA buffers handed back by Recycle
     VideoPcmRing ring_{kAudioRingFrames};
     uint64_t generation_ = 0;  // bumped by Seek and Open; stale work is discarded
     bool seekPending_ = false;

@@ -20,6 +20,10 @@ bool UsesUnscaledYuvToRgb(int format) {
 
 }  // namespace
 
+bool VideoRgbaConverter::Supports(int format) {
+    return sws_isSupportedInput(static_cast<AVPixelFormat>(format)) > 0;
+}
+
 bool VideoRgbaConverter::Convert(const AVFrame& f, uint8_t* rgba) {
     const auto format = static_cast<AVPixelFormat>(f.format);
     // Same size in and out: only the pixel format changes, so the cheapest filter will do.

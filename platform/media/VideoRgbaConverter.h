@@ -18,6 +18,9 @@ class VideoRgbaConverter {
     // Bytes the destination must have writable beyond width * height * 4.
     static constexpr size_t kSlackBytes = 64;
 
+    // Whether pictures in this pixel format can be converted.
+    static bool Supports(int format);
+
     // Writes f.width * f.height * 4 bytes of RGBA to rgba (which has kSlackBytes more room);
     // false when the format cannot be converted.
     bool Convert(const AVFrame& f, uint8_t* rgba);

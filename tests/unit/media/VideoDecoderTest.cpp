@@ -129,6 +129,20 @@ TEST_F(VideoDecoderTest, EveryColumnOfANarrowPictureIsConverted) {
     EXPECT_EQ(wrong, 0) << "of the last 8 columns' " << 8 * h << " pixels";
 }
 
+// A buffer handed back is where the next picture is converted, so playing a clip allocates no
+// picture after the first few.
+TEST_F(VideoDecoderTest, TheNextPictureGoesIntoTheBufferHandedBack) {
+    OpenOrFail(clips.redMp4);
+    std::optional<VideoFrame> first, second;
+    WaitUntil([&] { return (first = decoder.PopFrameDueAt(0.0)).has_value(); });
+    const uint8_t* pixels = first->rgba.data();
+    decoder.Recycle(std::move(*first));
+    WaitUntil([&] { return (second = decoder.PopFrameDueAt(1.0 / MediaClips::kFps)).has_value(); });
+    EXPECT_NEAR(second->pts, 1.0 / MediaClips::kFps, 1e-3);
+    EXPECT_EQ(second->rgba.data(), pixels);
+    EXPECT_EQ(second->rgba.size(), size_t{MediaClips::kWidth} * MediaClips::kHeight * 4);
+}
+
 TEST_F(VideoDecoderTest, LatePicturesAreSkippedNotQueued) {
     OpenOrFail(clips.redMp4);
     WaitUntil([&] { return decoder.QueuedFrames() == VideoDecoder::kMaxQueuedFrames; });
