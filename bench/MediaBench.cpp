@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -76,6 +77,12 @@ double ThreadCpuSeconds() {
     timespec ts{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n == 0 ? 0.0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 double Seconds(const timeval& tv) {
@@ -156,7 +163,9 @@ std::vector<std::string> FfmpegCommand(const std::string& clip, int threads, boo
 
 // Our player decoding and presenting the clip (at 4x real time, every picture its own frame)
 // against ffmpeg doing the same work and against ffmpeg decoding alone, each with process set-up
-// taken away, turn about in each iteration.
+// taken away, turn about in each iteration. The machine's load moves every run's CPU time, so
+// each ratio is the median of the iterations' own ratios (ours against the references run right
+// after it), and the times are medians too.
 void BM_VideoDecodePresent480p_vsFfmpeg(benchmark::State& state) {
     const Clip480& clip = Clip480::Get();
     if (!clip.error.empty()) {
@@ -166,7 +175,7 @@ void BM_VideoDecodePresent480p_vsFfmpeg(benchmark::State& state) {
     // FFmpeg's libraries are loaded before the clock starts, as the reference's loading is
     // subtracted with its set-up; the player's opening, probing and decoder set-up are counted.
     MediaModule::Codecs();
-    double oursCpu = 0, mainCpu = 0, sameCpu = 0, decodeCpu = 0, setupCpu = 0;
+    std::vector<double> ours, mainThread, same, decode, setup, sameRatio, decodeRatio;
     uint64_t presented = 0, dropped = 0;
     int threads = 0;
     for (auto _ : state) {
@@ -188,8 +197,8 @@ void BM_VideoDecodePresent480p_vsFfmpeg(benchmark::State& state) {
                 return;
             }
         }
-        oursCpu += ProcessCpuSeconds() - cpu0;
-        mainCpu += ThreadCpuSeconds() - main0;
+        const double oursCpu = ProcessCpuSeconds() - cpu0;
+        mainThread.push_back(ThreadCpuSeconds() - main0);
         presented += rig.presented();
         dropped += rig.desktop()->framesDropped();
         if (threads <= 0) {
@@ -197,32 +206,39 @@ void BM_VideoDecodePresent480p_vsFfmpeg(benchmark::State& state) {
             return;
         }
 
-        const double same = ChildCpuSeconds(FfmpegCommand(clip.path, threads, true, false));
-        const double setup = ChildCpuSeconds(FfmpegCommand(clip.path, threads, true, true));
-        const double decode = ChildCpuSeconds(FfmpegCommand(clip.path, threads, false, false));
+        const double sameAll = ChildCpuSeconds(FfmpegCommand(clip.path, threads, true, false));
+        const double sameSetup = ChildCpuSeconds(FfmpegCommand(clip.path, threads, true, true));
+        const double decodeAll = ChildCpuSeconds(FfmpegCommand(clip.path, threads, false, false));
         const double decodeSetup = ChildCpuSeconds(FfmpegCommand(clip.path, threads, false, true));
-        if (same < 0 || setup < 0 || decode < 0 || decodeSetup < 0) {
+        if (sameAll < 0 || sameSetup < 0 || decodeAll < 0 || decodeSetup < 0) {
             state.SkipWithError("ffmpeg failed");
             return;
         }
-        sameCpu += same - setup;
-        decodeCpu += decode - decodeSetup;
-        setupCpu += setup;
+        ours.push_back(oursCpu);
+        same.push_back(sameAll - sameSetup);
+        decode.push_back(decodeAll - decodeSetup);
+        setup.push_back(sameSetup);
+        sameRatio.push_back(oursCpu / same.back());
+        decodeRatio.push_back(oursCpu / decode.back());
     }
     const auto n = static_cast<double>(state.iterations());
-    state.counters["ours_cpu_s"] = oursCpu / n;
-    // The game loop's share: frames, the texture hand-over, the sound pulled, the pacing sleeps.
-    state.counters["ours_main_thread_cpu_s"] = mainCpu / n;
-    state.counters["ffmpeg_cpu_s"] = sameCpu / n;
-    state.counters["ffmpeg_decode_cpu_s"] = decodeCpu / n;
-    state.counters["ffmpeg_setup_cpu_s"] = setupCpu / n;
-    state.counters["cpu_ratio"] = oursCpu / sameCpu;
-    state.counters["decode_ratio"] = oursCpu / decodeCpu;
+    state.counters["ours_cpu_s"] = Median(ours);
+    // The game loop's share: frames, the pictures converted and handed over, the sound pulled,
+    // the pacing sleeps.
+    state.counters["ours_main_thread_cpu_s"] = Median(mainThread);
+    state.counters["ffmpeg_cpu_s"] = Median(same);
+    state.counters["ffmpeg_decode_cpu_s"] = Median(decode);
+    state.counters["ffmpeg_setup_cpu_s"] = Median(setup);
+    state.counters["cpu_ratio"] = Median(sameRatio);
+    state.counters["decode_ratio"] = Median(decodeRatio);
+    state.counters["decode_ratio_min"] = *std::min_element(decodeRatio.begin(), decodeRatio.end());
+    state.counters["decode_ratio_max"] = *std::max_element(decodeRatio.begin(), decodeRatio.end());
+    state.counters["runs"] = n;
     state.counters["threads"] = threads;
     state.counters["presented"] = static_cast<double>(presented) / n;
     state.counters["dropped"] = static_cast<double>(dropped) / n;
 }
-BENCHMARK(BM_VideoDecodePresent480p_vsFfmpeg)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VideoDecodePresent480p_vsFfmpeg)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // From Play on a clip in the data folder to its first picture in the target texture; frames
 // are stepped back to back. With range(0) = 1 the clip was prepared beforehand.
