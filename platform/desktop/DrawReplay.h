@@ -104,35 +104,42 @@ inline SDL_FRect PictureRect(const DrawCommand& d, int texW, int texH) {
     return dst;
 }
 
+// Where a picture of texW x texH goes (its rect fitted when it keeps its aspect, then cut to a
+// horizontal or vertical fill amount) and which of its pixels go there.
+inline void PictureRects(const DrawCommand& d, int texW, int texH, SDL_Rect* src, SDL_FRect* dst) {
+    *src = {0, 0, texW, texH};
+    *dst = PictureRect(d, texW, texH);
+    const float amount = d.fillAmount;
+    if (d.fillMethod == 1) {
+        const bool fromRight = d.fillOrigin == 1;
+        const float cut = dst->w * (1 - amount);
+        if (fromRight) dst->x += cut;
+        dst->w -= cut;
+        const int srcCut = static_cast<int>(std::lround(src->w * (1 - amount)));
+        if (fromRight) src->x += srcCut;
+        src->w -= srcCut;
+    } else if (d.fillMethod == 2) {
+        const bool fromTop = d.fillOrigin == 1;
+        const float cut = dst->h * (1 - amount);
+        if (!fromTop) dst->y += cut;  // the filled part starts at the bottom
+        dst->h -= cut;
+        const int srcCut = static_cast<int>(std::lround(src->h * (1 - amount)));
+        if (!fromTop) src->y += srcCut;
+        src->h -= srcCut;
+    }
+}
+
 // A picture (or a plain fill without a texture): fitted when it keeps its aspect, then cut to
 // its fill amount.
 inline void Picture(SDL_Renderer* renderer, const DrawCommand& d, SDL_Texture* tex) {
-    SDL_FRect dst{d.x, d.y, d.w, d.h};
-    SDL_Rect src{0, 0, 0, 0};
-    if (tex) {
-        SDL_QueryTexture(tex, nullptr, nullptr, &src.w, &src.h);
-        dst = PictureRect(d, src.w, src.h);
-    }
-    const float amount = d.fillAmount;
+    int texW = 0, texH = 0;
+    if (tex) SDL_QueryTexture(tex, nullptr, nullptr, &texW, &texH);
+    SDL_Rect src;
+    SDL_FRect dst;
+    PictureRects(d, texW, texH, &src, &dst);
     const SDL_Color c = Colour(d);
-    if (d.fillMethod == 1) {
-        const bool fromRight = d.fillOrigin == 1;
-        const float cut = dst.w * (1 - amount);
-        if (fromRight) dst.x += cut;
-        dst.w -= cut;
-        const int srcCut = static_cast<int>(std::lround(src.w * (1 - amount)));
-        if (fromRight) src.x += srcCut;
-        src.w -= srcCut;
-    } else if (d.fillMethod == 2) {
-        const bool fromTop = d.fillOrigin == 1;
-        const float cut = dst.h * (1 - amount);
-        if (!fromTop) dst.y += cut;  // the filled part starts at the bottom
-        dst.h -= cut;
-        const int srcCut = static_cast<int>(std::lround(src.h * (1 - amount)));
-        if (!fromTop) src.y += srcCut;
-        src.h -= srcCut;
-    } else if (d.fillMethod == 3) {
-        Radial(renderer, tex, dst, c, amount, d.fillOrigin);
+    if (d.fillMethod == 3) {
+        Radial(renderer, tex, dst, c, d.fillAmount, d.fillOrigin);
         return;
     }
     if (!tex) {

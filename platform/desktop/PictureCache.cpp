@@ -71,6 +71,7 @@ SDL_Texture* PictureCache::Get(const std::string& path, float drawW, float drawH
         // Drawn larger than it was kept for: load it again at the size now needed.
         DropTinted(path);
         SDL_DestroyTexture(e.texture);
+        ++reloads_;
         textures_.erase(it);
     }
     if (missing_.count(path)) return nullptr;

@@ -30,6 +30,9 @@ class PictureCache {
     SDL_Texture* Tinted(const std::string& path, float drawW, float drawH, uint8_t* r, uint8_t* g,
                         uint8_t* b);
     size_t size() const { return textures_.size(); }
+    // How many times a texture was let go for a larger one: a texture got before stays only
+    // while this holds.
+    uint64_t reloads() const { return reloads_; }
 
     // How many times a picture of width x height is halved to be drawn at drawW x drawH: 0, 1
     // or 2, keeping it at least as large as it is drawn.
@@ -51,4 +54,5 @@ class PictureCache {
     std::map<std::string, Entry> textures_;
     std::map<std::pair<std::string, uint32_t>, SDL_Texture*> tinted_;  // by path and 0xRRGGBB
     std::set<std::string> missing_;
+    uint64_t reloads_ = 0;
 };

@@ -5,21 +5,28 @@
 #include "platform/ui/Texture.h"
 
 namespace {
-// Every field but the pointers, which are compared through what they point at.
+// The fields that say where a command goes before it is rounded to whole pixels.
+bool SamePlace(const DrawCommand& a, const DrawCommand& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h && a.fillAmount == b.fillAmount &&
+           a.scaleX == b.scaleX && a.scaleY == b.scaleY;
+}
+
+// Every other field but the pointers, which are compared through what they point at.
 bool SameValues(const DrawCommand& a, const DrawCommand& b) {
     return a.kind == b.kind && a.clipX == b.clipX && a.clipY == b.clipY && a.clipW == b.clipW &&
-           a.clipH == b.clipH && a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h &&
-           a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a && a.flipX == b.flipX &&
-           a.flipY == b.flipY && a.preserveAspect == b.preserveAspect &&
-           a.fillMethod == b.fillMethod && a.fillAmount == b.fillAmount &&
-           a.fillOrigin == b.fillOrigin && a.rawWidth == b.rawWidth && a.rawHeight == b.rawHeight &&
-           a.px == b.px && a.wrap == b.wrap && a.align == b.align && a.scaleX == b.scaleX &&
-           a.scaleY == b.scaleY;
+           a.clipH == b.clipH && a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a &&
+           a.flipX == b.flipX && a.flipY == b.flipY && a.preserveAspect == b.preserveAspect &&
+           a.fillMethod == b.fillMethod && a.fillOrigin == b.fillOrigin &&
+           a.rawWidth == b.rawWidth && a.rawHeight == b.rawHeight && a.px == b.px &&
+           a.wrap == b.wrap && a.align == b.align;
 }
 }  // namespace
 
-bool PresentedFrame::Same(const Entry& e, const DrawCommand& d) {
+bool PresentedFrame::Same(const Entry& e, const DrawCommand& d, const Placed& placed) {
     if (!SameValues(e.command, d)) return false;
+    // Placed at the same whole pixels, a rect that moved by less draws the same.
+    if (placed.exact && e.placed.exact ? placed != e.placed : !SamePlace(e.command, d))
+        return false;
     if (e.hasPicture != (d.picture != nullptr)) return false;
     if (d.picture && e.picture != *d.picture) return false;
     if (d.text && e.text != *d.text) return false;
@@ -54,12 +61,16 @@ PresentedFrame::Difference PresentedFrame::Compare(const Frame& f) const {
     Difference all;
     const size_t n = f.commands.size();
     if (!valid_ || f.width != width_ || f.height != height_ || f.extra != extra_ ||
-        n != entries_.size() || f.bounds.size() != n || f.ways.size() != n)
+        n != entries_.size() || f.bounds.size() != n || f.ways.size() != n ||
+        (!f.placed.empty() && f.placed.size() != n))
         return all;
     Difference d{Change::None, {}};
+    const Placed loose;
     for (size_t i = 0; i < n; ++i) {
         const Entry& e = entries_[i];
-        if (Same(e, f.commands[i]) && e.bounds == f.bounds[i] && e.way == f.ways[i]) continue;
+        if (Same(e, f.commands[i], f.placed.empty() ? loose : f.placed[i]) &&
+            e.bounds == f.bounds[i] && e.way == f.ways[i])
+            continue;
         if (f.commands[i].kind == DrawCommand::Kind::Clip ||
             e.command.kind == DrawCommand::Kind::Clip)
             return all;
@@ -85,19 +96,21 @@ void PresentedFrame::Remember(const Frame& f) {
         Entry& e = entries_[i];
         e.bounds = i < f.bounds.size() ? f.bounds[i] : Box{0, 0, f.width, f.height};
         e.way = i < f.ways.size() ? f.ways[i] : 0;
+        e.placed = i < f.placed.size() ? f.placed[i] : Placed{};
         e.command = d;
         e.command.picture = nullptr;
         e.command.text = nullptr;
         e.command.raw = nullptr;
         e.hasPicture = d.picture != nullptr;
-        if (d.picture)
-            e.picture = *d.picture;
-        else
+        // Most entries hold what they held: compared first, they are copied only when not.
+        if (!d.picture)
             e.picture.clear();
-        if (d.text)
-            e.text = *d.text;
-        else
+        else if (e.picture != *d.picture)
+            e.picture = *d.picture;
+        if (!d.text)
             e.text.clear();
+        else if (e.text != *d.text)
+            e.text = *d.text;
         if (d.raw && *d.raw) {
             e.raw = *d.raw;
             e.rawVersion = (*d.raw)->version;

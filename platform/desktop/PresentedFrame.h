@@ -24,6 +24,14 @@ class PresentedFrame {
         Box Intersect(const Box& o) const;
         bool operator==(const Box&) const = default;
     };
+    // Where a command's pixels go and which pixels of its texture they come from, in whole
+    // pixels, when the renderer places it at exactly those whatever its rect was before
+    // rounding: two such commands alike in all else draw the same pixels.
+    struct Placed {
+        Box to, from;
+        bool exact = false;
+        bool operator==(const Placed&) const = default;
+    };
     enum class Change { None, Region, Everything };
     struct Difference {
         Change change = Change::Everything;
@@ -31,12 +39,13 @@ class PresentedFrame {
     };
 
     // One frame: its commands, the pixels each covers, how each is drawn (a number the painter
-    // chooses: a command drawn another way than before counts as changed), and `extra`,
-    // whatever else it draws, as a string.
+    // chooses: a command drawn another way than before counts as changed), where each is placed
+    // (empty, or one a command), and `extra`, whatever else it draws, as a string.
     struct Frame {
         const std::vector<DrawCommand>& commands;
         const std::vector<Box>& bounds;
         const std::vector<uint8_t>& ways;
+        const std::vector<Placed>& placed;
         int width, height;
         const std::string& extra;
     };
@@ -58,8 +67,10 @@ class PresentedFrame {
         uint64_t rawVersion = 0;
         Box bounds;
         uint8_t way = 0;
+        Placed placed;
     };
-    static bool Same(const Entry& e, const DrawCommand& d);
+    // Whether `d`, placed at `placed`, draws what `e` drew.
+    static bool Same(const Entry& e, const DrawCommand& d, const Placed& placed);
 
     bool valid_ = false;
     int width_ = 0, height_ = 0;

@@ -54,7 +54,7 @@ TextCache::TextCache(SDL_Renderer* renderer, std::string fontPath, size_t capaci
 }
 
 TextCache::~TextCache() {
-    for (auto& [key, e] : lru_) SDL_DestroyTexture(e.texture);
+    for (auto& c : lru_) SDL_DestroyTexture(c.entry.texture);
     for (auto& [size, f] : fonts_) TTF_CloseFont(f);
     for (auto& [size, f] : fallbacks_) TTF_CloseFont(f);
     TTF_Quit();
@@ -140,11 +140,18 @@ SDL_Surface* TextCache::RenderMixed(const std::string& text, int pixelSize, int 
     return line;
 }
 
+size_t TextCache::KeyHash::operator()(const KeyView& k) const {
+    size_t h = std::hash<std::string_view>()(k.text);
+    for (int v : {k.pixelSize, k.wrapWidth, k.align})
+        h ^= std::hash<int>()(v) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    return h;
+}
+
 void TextCache::Evict() {
-    while (lru_.size() > capacity_) {
-        auto& [key, e] = lru_.back();
-        SDL_DestroyTexture(e.texture);
-        index_.erase(key);
+    // A frame's own texts stay till it is drawn, over the capacity if need be.
+    while (lru_.size() > capacity_ && lru_.back().frame != frame_) {
+        SDL_DestroyTexture(lru_.back().entry.texture);
+        index_.erase(lru_.back().key);
         lru_.pop_back();
     }
 }
@@ -152,11 +159,10 @@ void TextCache::Evict() {
 const TextCache::Entry* TextCache::Get(const std::string& text, int pixelSize, int wrapWidth,
                                        int align) {
     if (text.empty() || pixelSize <= 0 || fontPath_.empty()) return nullptr;
-    std::string key = std::to_string(pixelSize) + '/' + std::to_string(wrapWidth) + '/' +
-                      std::to_string(align) + '/' + text;
-    if (auto it = index_.find(key); it != index_.end()) {
+    if (auto it = index_.find(KeyView(text, pixelSize, wrapWidth, align)); it != index_.end()) {
         lru_.splice(lru_.begin(), lru_, it->second);
-        return &lru_.front().second;
+        lru_.front().frame = frame_;
+        return &lru_.front().entry;
     }
     TTF_Font* font = FontOfSize(pixelSize);
     if (!font) return nullptr;
@@ -185,8 +191,8 @@ const TextCache::Entry* TextCache::Get(const std::string& text, int pixelSize, i
     SDL_FreeSurface(s);
     if (!e.texture) return nullptr;
     SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
-    lru_.emplace_front(key, e);
-    index_[key] = lru_.begin();
+    lru_.push_front({{text, pixelSize, wrapWidth, align}, e, frame_});
+    index_.emplace(lru_.front().key, lru_.begin());
     Evict();
-    return &lru_.front().second;
+    return &lru_.front().entry;
 }

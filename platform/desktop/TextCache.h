@@ -3,6 +3,7 @@
 #include <list>
 #include <map>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 struct SDL_Renderer;
@@ -27,8 +28,11 @@ class TextCache {
     TextCache& operator=(const TextCache&) = delete;
 
     // `align`: 0 left, 1 centre, 2 right; `wrapWidth` 0: no wrapping. Null when there is no
-    // font or nothing to draw.
+    // font or nothing to draw. The entry stays until the next frame begins, however many texts
+    // are drawn meanwhile.
     const Entry* Get(const std::string& text, int pixelSize, int wrapWidth, int align);
+    // Entries got before this may be let go to keep to the capacity.
+    void NewFrame() { ++frame_; }
     size_t size() const { return lru_.size(); }
     bool hasFont() const { return !fontPath_.empty(); }
 
@@ -46,7 +50,35 @@ class TextCache {
     std::map<int, TTF_Font*> fonts_;
     std::string fallbackPath_;  // "" when it is the font itself, or there is none
     std::map<int, TTF_Font*> fallbacks_;
-    using Lru = std::list<std::pair<std::string, Entry>>;
+    struct Key {
+        std::string text;
+        int pixelSize, wrapWidth, align;
+    };
+    // The same, pointing at a text, to look one up without copying it.
+    struct KeyView {
+        std::string_view text;
+        int pixelSize, wrapWidth, align;
+        KeyView(const Key& k)
+            : text(k.text), pixelSize(k.pixelSize), wrapWidth(k.wrapWidth), align(k.align) {}
+        KeyView(std::string_view t, int px, int wrap, int al)
+            : text(t), pixelSize(px), wrapWidth(wrap), align(al) {}
+        bool operator==(const KeyView&) const = default;
+    };
+    struct KeyHash {
+        using is_transparent = void;
+        size_t operator()(const KeyView& k) const;
+    };
+    struct KeyEqual {
+        using is_transparent = void;
+        bool operator()(const KeyView& a, const KeyView& b) const { return a == b; }
+    };
+    struct Cached {
+        Key key;
+        Entry entry;
+        uint64_t frame = 0;  // the frame it was last got in
+    };
+    using Lru = std::list<Cached>;
     Lru lru_;  // most recent first
-    std::unordered_map<std::string, Lru::iterator> index_;
+    std::unordered_map<Key, Lru::iterator, KeyHash, KeyEqual> index_;
+    uint64_t frame_ = 0;
 };

@@ -57,6 +57,7 @@ void UiPainter::Prepare(int width, int height) {
     width_ = width;
     height_ = height;
     list_.Build(vp_);
+    LookUp();
     PrepareScaled();
     stretched_.assign(copies_.size(), std::nullopt);
     ways_.assign(copies_.size(), 0);
@@ -98,8 +99,78 @@ void UiPainter::Prepare(int width, int height) {
         if (it->second.texture) SDL_DestroyTexture(it->second.texture);
         it = tinted_.erase(it);
     }
+    placed_.clear();
     bounds_.clear();
-    for (const DrawCommand& d : list_.commands()) bounds_.push_back(BoundsOf(d));
+    for (size_t i = 0; i < commands.size(); ++i) {
+        placed_.push_back(PlacedOf(i));
+        // Placed at whole pixels, a command covers just those.
+        bounds_.push_back(placed_[i].exact ? placed_[i].to : BoundsOf(i));
+    }
+}
+
+void UiPainter::LookUp() {
+    texts_->NewFrame();
+    const auto& commands = list_.commands();
+    looks_.assign(commands.size(), {});
+    // A picture drawn larger by a later command is loaded again larger, letting go of the
+    // texture an earlier one got: then each is looked up once more.
+    for (bool again = true; again;) {
+        const uint64_t reloads = pictures_->reloads();
+        for (size_t i = 0; i < commands.size(); ++i) {
+            const DrawCommand& d = commands[i];
+            Look& look = looks_[i];
+            if (d.kind == DrawCommand::Kind::Picture && d.picture) {
+                look.picture = pictures_->Get(*d.picture, d.w, d.h);
+                if (look.picture && SDL_QueryTexture(look.picture, nullptr, nullptr, &look.width,
+                                                     &look.height) != 0)
+                    look.picture = nullptr;
+            } else if (d.kind == DrawCommand::Kind::Text && d.text) {
+                look.text = texts_->Get(*d.text, d.px, d.wrap, d.align);
+            }
+        }
+        again = pictures_->reloads() != reloads;
+    }
+}
+
+PresentedFrame::Placed UiPainter::PlacedOf(size_t i) const {
+    PresentedFrame::Placed p;
+    const DrawCommand& d = list_.commands()[i];
+    // Flipped ones take the renderer's other copying path; radial fills are drawn as shapes.
+    if (!software_ || d.flipX || d.flipY || d.kind == DrawCommand::Kind::Clip) return p;
+    // The software renderer truncates each value of a float rect.
+    auto whole = [](const SDL_FRect& r) {
+        return PresentedFrame::Box{static_cast<int>(r.x), static_cast<int>(r.y),
+                                   static_cast<int>(r.w), static_cast<int>(r.h)};
+    };
+    const Look& look = looks_[i];
+    p.exact = true;
+    if (const auto& s = copies_[i]) {
+        p.to = {s->x, s->y, s->w, s->h};
+        p.from = {0, 0, s->w, s->h};
+    } else if (const auto& to = stretched_[i]) {
+        p.to = *to;
+        p.from = look.text ? PresentedFrame::Box{0, 0, look.text->width, look.text->height}
+                           : PresentedFrame::Box{0, 0, look.width, look.height};
+    } else if (d.kind == DrawCommand::Kind::Picture) {
+        if (d.fillMethod == 3) return {};
+        SDL_Rect src;
+        SDL_FRect dst;
+        DrawReplay::PictureRects(d, look.width, look.height, &src, &dst);
+        p.to = whole(dst);
+        p.from = {src.x, src.y, src.w, src.h};
+        if (!look.picture) {  // a plain fill is at least a pixel each way
+            p.to.w = std::max(p.to.w, 1);
+            p.to.h = std::max(p.to.h, 1);
+        }
+    } else if (d.kind == DrawCommand::Kind::Raw) {
+        p.to = whole({d.x, d.y, d.w, d.h});
+        p.from = {0, 0, d.rawWidth, d.rawHeight};
+    } else {
+        if (!look.text) return {};
+        p.to = whole(DrawReplay::TextRect(d, look.text->width, look.text->height));
+        p.from = {0, 0, look.text->width, look.text->height};
+    }
+    return p;
 }
 
 namespace {
@@ -108,14 +179,13 @@ bool Whole(float v) {
 }
 }  // namespace
 
-std::optional<UiPainter::ScaledId> UiPainter::ScaledKey(const DrawCommand& d, Scaled* place) {
+std::optional<UiPainter::ScaledId> UiPainter::ScaledKey(size_t i, Scaled* place) const {
+    const DrawCommand& d = list_.commands()[i];
     if (d.kind != DrawCommand::Kind::Picture || !d.picture || d.fillMethod != 0 || d.flipX ||
         d.flipY)
         return std::nullopt;
-    SDL_Texture* tex = pictures_->Get(*d.picture, d.w, d.h);
-    int tw = 0, th = 0;
-    if (!tex || SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th) != 0 || tw <= 0 || th <= 0)
-        return std::nullopt;
+    const int tw = looks_[i].width, th = looks_[i].height;
+    if (!looks_[i].picture || tw <= 0 || th <= 0) return std::nullopt;
     float x = d.x, y = d.y, fw = d.w, fh = d.h;
     if (d.preserveAspect) {  // fitted as DrawReplay::Picture fits it
         const float s = std::min(fw / tw, fh / th);
@@ -132,10 +202,9 @@ std::optional<UiPainter::ScaledId> UiPainter::ScaledKey(const DrawCommand& d, Sc
     return ScaledId{*d.picture, w, h, ColourOf(d)};
 }
 
-SDL_Texture* UiPainter::MakeScaled(const ScaledId& key, bool* tinted) {
+SDL_Texture* UiPainter::MakeScaled(const ScaledId& key, SDL_Texture* src, bool* tinted) {
     const auto& [path, w, h, colour] = key;
     *tinted = false;
-    SDL_Texture* src = pictures_->Get(path, static_cast<float>(w), static_cast<float>(h));
     SDL_Texture* made =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!src || !made) {
@@ -182,7 +251,6 @@ void UiPainter::PrepareScaled() {
     // being scaled by an animation is drawn directly meanwhile), within a budget of pixels.
     const int64_t budget = 3 * static_cast<int64_t>(width_) * height_;
     int64_t spent = 0;
-    std::set<ScaledId> seen;
     for (auto& [key, e] : scaled_) e.used = false;
     const auto& commands = list_.commands();
     copies_.assign(commands.size(), std::nullopt);
@@ -195,15 +263,17 @@ void UiPainter::PrepareScaled() {
     }
     for (size_t i = 0; i < commands.size(); ++i) {
         auto& key = keys[i];
-        key = ScaledKey(commands[i], &places[i]);
-        if (key != lastKeys_[i] && lastKeys_[i]) changedAt_[i] = frame_;
-        lastKeys_[i] = key;
+        key = ScaledKey(i, &places[i]);
+        const bool held = key == lastKeys_[i];
+        if (!held) {
+            if (lastKeys_[i]) changedAt_[i] = frame_;
+            lastKeys_[i] = key;
+        }
         if (!key) continue;
-        seen.insert(*key);
         const auto& [path, w, h, colour] = *key;
         auto it = scaled_.find(*key);
         if (it == scaled_.end() &&
-            (!seenBefore_.count(*key) || (changedAt_[i] && frame_ - changedAt_[i] < kSettleFrames)))
+            (!held || (changedAt_[i] && frame_ - changedAt_[i] < kSettleFrames)))
             continue;
         if (it != scaled_.end() && it->second.used) continue;  // one picture drawn twice
         const int64_t area = static_cast<int64_t>(w) * h;
@@ -211,7 +281,7 @@ void UiPainter::PrepareScaled() {
         spent += area;
         ScaledEntry& e = scaled_[*key];
         e.used = true;
-        if (!e.texture) e.texture = MakeScaled(*key, &e.tinted);
+        if (!e.texture) e.texture = MakeScaled(*key, looks_[i].picture, &e.tinted);
     }
     for (auto it = scaled_.begin(); it != scaled_.end();) {
         if (it->second.used) {
@@ -221,7 +291,6 @@ void UiPainter::PrepareScaled() {
         if (it->second.texture) SDL_DestroyTexture(it->second.texture);
         it = scaled_.erase(it);
     }
-    seenBefore_.swap(seen);
     for (size_t i = 0; i < commands.size(); ++i) {
         if (!keys[i]) continue;
         auto it = scaled_.find(*keys[i]);
@@ -239,12 +308,13 @@ std::optional<PresentedFrame::Box> UiPainter::StretchedRect(size_t i) {
     int tw = 0, th = 0;
     if (d.kind == DrawCommand::Kind::Picture) {
         if (!d.picture || d.fillMethod != 0 || d.flipX || d.flipY) return std::nullopt;
-        SDL_Texture* tex = pictures_->Get(*d.picture, d.w, d.h);
-        if (!tex || SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th) != 0) return std::nullopt;
+        if (!looks_[i].picture) return std::nullopt;
+        tw = looks_[i].width;
+        th = looks_[i].height;
         dst = DrawReplay::PictureRect(d, tw, th);
     } else if (d.kind == DrawCommand::Kind::Text) {
         if (d.scaleX == 1 && d.scaleY == 1) return std::nullopt;
-        const TextCache::Entry* e = texts_->Get(*d.text, d.px, d.wrap, d.align);
+        const TextCache::Entry* e = looks_[i].text;
         if (!e) return std::nullopt;
         tw = e->width;
         th = e->height;
@@ -277,15 +347,12 @@ std::optional<UiPainter::TintId> UiPainter::TintKey(size_t i) const {
     const DrawCommand& d = list_.commands()[i];
     const uint32_t colour = ColourOf(d);
     if (colour == 0xffffffff) return std::nullopt;
-    SDL_Texture* tex = nullptr;
     if (d.kind == DrawCommand::Kind::Picture && d.picture) {
-        tex = pictures_->Get(*d.picture, d.w, d.h);
-        int w = 0, h = 0;
-        if (!tex || SDL_QueryTexture(tex, nullptr, nullptr, &w, &h) != 0) return std::nullopt;
-        return TintId{*d.picture, 0, 0, 0, colour, w, h};
+        if (!looks_[i].picture) return std::nullopt;
+        return TintId{*d.picture, 0, 0, 0, colour, looks_[i].width, looks_[i].height};
     }
     if (d.kind == DrawCommand::Kind::Text && d.text) {
-        const TextCache::Entry* e = texts_->Get(*d.text, d.px, d.wrap, d.align);
+        const TextCache::Entry* e = looks_[i].text;
         if (!e) return std::nullopt;
         return TintId{*d.text, d.px, d.wrap, d.align, colour, e->width, e->height};
     }
@@ -347,18 +414,15 @@ bool UiPainter::ClipsExactly(size_t i) {
         case DrawCommand::Kind::Picture: {
             if (d.fillMethod == 3) return false;
             if (copies_[i]) return true;
-            SDL_Texture* tex = d.picture ? pictures_->Get(*d.picture, d.w, d.h) : nullptr;
-            if (!tex) return true;  // a plain fill covers the same pixels, cut or not
-            int w = 0, h = 0;
-            SDL_QueryTexture(tex, nullptr, nullptr, &w, &h);
+            const Look& look = looks_[i];
+            if (!look.picture) return true;  // a plain fill covers the same pixels, cut or not
             return d.fillMethod == 0 && !d.flipX && !d.flipY && Whole(d.x) && Whole(d.y) &&
-                   d.w == static_cast<float>(w) && d.h == static_cast<float>(h);
+                   d.w == static_cast<float>(look.width) && d.h == static_cast<float>(look.height);
         }
         case DrawCommand::Kind::Raw:
             return false;
         case DrawCommand::Kind::Text: {
-            const TextCache::Entry* e = texts_->Get(*d.text, d.px, d.wrap, d.align);
-            if (!e) return true;
+            if (!looks_[i].text) return true;
             // Copied pixel for pixel (at whatever position) it cuts exactly; scaled it does not.
             return d.scaleX == 1 && d.scaleY == 1;
         }
@@ -392,12 +456,13 @@ PresentedFrame::Box UiPainter::Widened(PresentedFrame::Box region) {
     return region.Intersect({0, 0, width_, height_});
 }
 
-PresentedFrame::Box UiPainter::BoundsOf(const DrawCommand& d) {
+PresentedFrame::Box UiPainter::BoundsOf(size_t i) const {
+    const DrawCommand& d = list_.commands()[i];
     float x = d.x, y = d.y, w = d.w, h = d.h;
     if (d.kind == DrawCommand::Kind::Clip) return {d.clipX, d.clipY, d.clipW, d.clipH};
     if (d.kind == DrawCommand::Kind::Text) {
         // A text is centred on its rect at its laid-out size, which may overflow the rect.
-        const TextCache::Entry* e = texts_->Get(*d.text, d.px, d.wrap, d.align);
+        const TextCache::Entry* e = looks_[i].text;
         if (!e) return {};
         const float tw = e->width * d.scaleX, th = e->height * d.scaleY;
         const float tx = d.align == 0 ? d.x : d.align == 2 ? d.x + d.w - tw : d.x + (d.w - tw) / 2;
@@ -473,7 +538,7 @@ void UiPainter::Draw(size_t i) {
                 if (s->tinted) at.r = at.g = at.b = at.a = 255;  // the copy holds it
                 DrawReplay::Picture(renderer_, at, s->texture);
             } else if (const auto& to = stretched_[i]) {
-                DrawStretched(i, pictures_->Get(*d.picture, d.w, d.h), *to);
+                DrawStretched(i, looks_[i].picture, *to);
             } else if (d.picture) {
                 DrawCommand tinted = d;
                 SDL_Texture* tex =
@@ -487,7 +552,7 @@ void UiPainter::Draw(size_t i) {
             if (SDL_Texture* tex = raws_->Get(*d.raw)) DrawReplay::Raw(renderer_, d, tex);
             break;
         case DrawCommand::Kind::Text:
-            if (const TextCache::Entry* e = texts_->Get(*d.text, d.px, d.wrap, d.align)) {
+            if (const TextCache::Entry* e = looks_[i].text) {
                 if (const auto& to = stretched_[i])
                     DrawStretched(i, e->texture, *to);
                 else

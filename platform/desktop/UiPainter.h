@@ -4,7 +4,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -12,12 +11,12 @@
 #include "platform/desktop/DrawList.h"
 #include "platform/desktop/PresentedFrame.h"
 #include "platform/desktop/ReferenceViewport.h"
+#include "platform/desktop/TextCache.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
 class Engine;
 class PictureCache;
-class TextCache;
 class RawTextureCache;
 
 // Draws the widget trees of the loaded scenes into an SDL renderer, as DrawList decides them,
@@ -47,7 +46,7 @@ class UiPainter {
     // The prepared frame as PresentedFrame compares it; a picture drawn from its scaled copy
     // is drawn another way than one drawn directly.
     PresentedFrame::Frame Prepared(const std::string& extras) const {
-        return {list_.commands(), bounds_, ways_, width_, height_, extras};
+        return {list_.commands(), bounds_, ways_, placed_, width_, height_, extras};
     }
     // What to draw of the prepared frame on a target that shows `shown`: nothing, a region
     // (only on a target that keeps its pixels between frames), or everything.
@@ -59,8 +58,19 @@ class UiPainter {
     size_t cachedTexts() const;
 
   private:
+    // Each command's texture, looked up once a frame: a picture's at its drawn size, with its
+    // size, or a text's.
+    struct Look {
+        SDL_Texture* picture = nullptr;
+        int width = 0, height = 0;
+        const TextCache::Entry* text = nullptr;
+    };
+    void LookUp();
     void Draw(size_t i);
-    PresentedFrame::Box BoundsOf(const DrawCommand& d);
+    PresentedFrame::Box BoundsOf(size_t i) const;
+    // Where the software renderer puts command i's pixels, when it rounds its rect to whole
+    // pixels whatever lies beyond them.
+    PresentedFrame::Placed PlacedOf(size_t i) const;
     bool ClipsExactly(size_t i);
     // A large picture drawn at another size than its own is scaled once to its drawn size, in
     // its drawn colour, and then copied pixel for pixel: cheaper each frame (a copy with no
@@ -72,10 +82,11 @@ class UiPainter {
     };
     // Picture, drawn width and height, colour (0xRRGGBBAA).
     using ScaledId = std::tuple<std::string, int, int, uint32_t>;
-    std::optional<ScaledId> ScaledKey(const DrawCommand& d, Scaled* place);
+    std::optional<ScaledId> ScaledKey(size_t i, Scaled* place) const;
     void PrepareScaled();
-    // Scales the picture into a new texture; *tinted says whether the colour went in too.
-    SDL_Texture* MakeScaled(const ScaledId& key, bool* tinted);
+    // Scales the picture, from `src`, into a new texture; *tinted says whether the colour went
+    // in too.
+    SDL_Texture* MakeScaled(const ScaledId& key, SDL_Texture* src, bool* tinted);
     // In software a picture or text being scaled by an animation (its drawn size changed in
     // the last kSettleFrames, its colour not in the last frame) is stretched unblended, in its
     // colour, into a scratch texture and then blended pixel for pixel: the same samples and
@@ -113,13 +124,14 @@ class UiPainter {
     int width_ = 0, height_ = 0;
     DrawList list_;
     std::vector<PresentedFrame::Box> bounds_;
+    std::vector<Look> looks_;
+    std::vector<PresentedFrame::Placed> placed_;
     struct ScaledEntry {
         SDL_Texture* texture = nullptr;
         bool tinted = false;
         bool used = false;
     };
     std::map<ScaledId, ScaledEntry> scaled_;
-    std::set<ScaledId> seenBefore_;  // drawn sizes of the last frame
     // Per command of a list as long as the last: the picture it drew last frame, and the frame
     // it last drew something else (an animated size or colour). Such a command is drawn
     // stretched until it has held still for kSettleFrames: scaling ahead each size it holds

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "platform/Toasts.h"
@@ -137,6 +138,109 @@ TEST_P(PartialRedrawTest, EveryVisibleChangeShowsAndMatchesAWholeFrame) {
     engine->toasts().Show("Saved");
     check("a toast", C::Everything);
     check("the toast, still", C::None);
+}
+
+namespace {
+// Something moved, scaled or filled by a small step each frame: by far less than a pixel, so
+// that most steps leave every pixel where it was.
+struct SlowChange {
+    const char* name;
+    // Makes it over the backdrop; returns what `step` changes.
+    GameObject* (*make)(GameObject* backdrop);
+    void (*step)(GameObject* go, int frame);
+};
+
+GameObject* MakeFill(GameObject* bg) {
+    GameObject* go = Box("fill", bg, {302, 1001}, {402, 402});
+    go->GetComponent<Image>()->color = {1, 0.2f, 0.1f, 0.8f};
+    return go;
+}
+
+GameObject* MakePill(GameObject* bg) {
+    GameObject* go = Box("pill", bg, {540, 1200}, {862, 222});
+    go->GetComponent<Image>()->sprite = std::make_shared<Sprite>(Sprite{"ui/shell/pill.png"});
+    go->GetComponent<Image>()->color = {0.9f, 0.5f, 0.1f, 1};
+    return go;
+}
+
+GameObject* MakeLabel(GameObject* bg) {
+    GameObject* go = Box("button", bg, {540, 700}, {700, 200}, false);
+    auto* label = GameObject::Create("label", go)->AddComponent<Text>();
+    label->rectTransform()->Stretch();
+    label->text = "ABC Letters";
+    label->fontSize = 90;
+    label->color = {0.2f, 0.1f, 0.5f, 1};
+    go->rectTransform()->SetLocalScale({1.05f, 1.05f});
+    return go;
+}
+
+GameObject* MakeFilling(GameObject* bg) {
+    GameObject* go = MakePill(bg);
+    Image* img = go->GetComponent<Image>();
+    img->fillMethod = FillMethod::Horizontal;
+    img->fillAmount = 0.5f;
+    return go;
+}
+
+GameObject* MakeVideo(GameObject* bg) {
+    GameObject* go = Box("video", bg, {541, 500}, {601, 401}, false);
+    auto tex = std::make_shared<Texture>(8, 8);
+    for (size_t i = 0; i < tex->rgba.size(); ++i) tex->rgba[i] = static_cast<uint8_t>(i * 37);
+    go->AddComponent<RawImage>()->texture = tex;
+    return go;
+}
+
+void Slide(GameObject* go, int frame) {
+    const Vector2 at = go->rectTransform()->anchoredPosition();
+    go->rectTransform()->SetAnchoredPosition({at.x + (frame == 0 ? 0 : 0.1f), at.y});
+}
+
+void Pulse(GameObject* go, int frame) {
+    const float s = 1.05f - 0.0005f * static_cast<float>(frame);
+    go->rectTransform()->SetLocalScale({s, s});
+}
+
+void Fill(GameObject* go, int frame) {
+    go->GetComponent<Image>()->fillAmount = 0.5f + 0.0002f * static_cast<float>(frame);
+}
+
+const SlowChange kSlowChanges[] = {
+    {"FillSliding", MakeFill, Slide},      {"PictureSliding", MakePill, Slide},
+    {"PicturePulsing", MakePill, Pulse},   {"TextPulsing", MakeLabel, Pulse},
+    {"PictureFilling", MakeFilling, Fill}, {"VideoSliding", MakeVideo, Slide},
+};
+
+void PrintTo(const SlowChange& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SlowChangeTest : public EngineFixture, public ::testing::WithParamInterface<SlowChange> {};
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SlowChangeTest, ::testing::ValuesIn(kSlowChanges),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A step that leaves every command on the same whole pixels draws nothing, one that moves a
+// pixel is drawn; either way the window shows what a frame drawn from scratch shows.
+TEST_P(SlowChangeTest, StepsOfLessThanAPixelDrawOnlyWhenAPixelChanges) {
+    GameObject* bg = Box("bg", nullptr, {540, 960}, {1080, 1920});
+    bg->GetComponent<Image>()->sprite = std::make_shared<Sprite>(Sprite{"ui/shell/gradient.png"});
+    GameObject* go = GetParam().make(bg);
+    Window window;
+    Target whole;
+    int skipped = 0, drawn = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        GetParam().step(go, frame);
+        Frames(1);
+        window.Frame(*engine);
+        whole.painter->Paint(*engine, kW, kH);
+        SDL_RenderFlush(whole.renderer);
+        ASSERT_TRUE(window.target.SamePixels(whole)) << "frame " << frame;
+        if (frame < 3) continue;  // the first frames draw whole, then from copies
+        (window.last == PresentedFrame::Change::None ? skipped : drawn)++;
+    }
+    EXPECT_GT(skipped, 0);
+    EXPECT_GT(drawn, 0);
 }
 
 // A picture drawn scaled would sample other source pixels cut: a region that cuts it grows
