@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 #include "platform/Log.h"
 #include "platform/desktop/PngFile.h"
@@ -33,6 +35,43 @@ bool EveryPixelOpaque(const SDL_Surface* s) {
             if ((row[x] & 0xFF000000u) != 0xFF000000u) return false;
     }
     return true;
+}
+
+// A large rect of an ARGB8888 picture's pixels that are all opaque, through its middle row
+// (empty when its centre is not opaque): what it hides of anything drawn under it.
+SDL_Rect OpaqueRect(const SDL_Surface* s) {
+    const int w = s->w, h = s->h, mid = h / 2, cx = w / 2;
+    auto opaque = [&](int x, int y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        return (row[x] & 0xFF000000u) == 0xFF000000u;
+    };
+    if (w <= 0 || h <= 0 || !opaque(cx, mid)) return {0, 0, 0, 0};
+    int x0 = cx, x1 = cx + 1;
+    while (x0 > 0 && opaque(x0 - 1, mid)) --x0;
+    while (x1 < w && opaque(x1, mid)) ++x1;
+    // How far each column of the run stays opaque above and below the middle row.
+    std::vector<int> up(static_cast<size_t>(x1 - x0)), down(up.size());
+    for (int x = x0; x < x1; ++x) {
+        int a = mid, b = mid + 1;
+        while (a > 0 && opaque(x, a - 1)) --a;
+        while (b < h && opaque(x, b)) ++b;
+        up[static_cast<size_t>(x - x0)] = a;
+        down[static_cast<size_t>(x - x0)] = b;
+    }
+    // The run narrowed from both ends alike (pictures here are round-ended shapes), keeping the
+    // largest rect.
+    SDL_Rect best{0, 0, 0, 0};
+    for (int a = x0, b = x1; a < b; ++a, b = std::max(a + 1, b - 1)) {
+        int top = 0, bottom = h;
+        for (int x = a; x < b; ++x) {
+            top = std::max(top, up[static_cast<size_t>(x - x0)]);
+            bottom = std::min(bottom, down[static_cast<size_t>(x - x0)]);
+        }
+        if ((b - a) * (bottom - top) > best.w * best.h) best = {a, top, b - a, bottom - top};
+        if (b - a <= 1) break;
+    }
+    return best;
 }
 
 // An ARGB8888 picture with no pixel to see through, in a format without alpha: DrawReplay then
@@ -86,6 +125,7 @@ SDL_Texture* PictureCache::Get(const std::string& path, float drawW, float drawH
         e.height = s->h;
         e.halvings = Halvings(s->w, s->h, drawW, drawH);
         for (int i = 0; i < e.halvings; ++i) s = Half(s);
+        e.opaque = EveryPixelOpaque(s) ? SDL_Rect{0, 0, s->w, s->h} : OpaqueRect(s);
         s = WithoutAlphaIfOpaque(s);
         tex = SDL_CreateTextureFromSurface(renderer_, s);
         if (!tex) why = SDL_GetError();
@@ -100,6 +140,11 @@ SDL_Texture* PictureCache::Get(const std::string& path, float drawW, float drawH
     e.texture = tex;
     textures_[path] = e;
     return tex;
+}
+
+SDL_Rect PictureCache::OpaqueOf(const std::string& path) const {
+    auto it = textures_.find(path);
+    return it == textures_.end() ? SDL_Rect{0, 0, 0, 0} : it->second.opaque;
 }
 
 SDL_Texture* PictureCache::Tinted(const std::string& path, float drawW, float drawH, uint8_t* r,

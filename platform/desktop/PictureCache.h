@@ -1,5 +1,7 @@
 #pragma once
 
+#include <SDL_rect.h>
+
 #include <cstdint>
 #include <map>
 #include <set>
@@ -30,6 +32,9 @@ class PictureCache {
     SDL_Texture* Tinted(const std::string& path, float drawW, float drawH, uint8_t* r, uint8_t* g,
                         uint8_t* b);
     size_t size() const { return textures_.size(); }
+    // A rect of the loaded texture's pixels (as the last Get gave it) that are all opaque; empty
+    // when there is none to speak of.
+    SDL_Rect OpaqueOf(const std::string& path) const;
     // How many times a texture was let go for a larger one: a texture got before stays only
     // while this holds.
     uint64_t reloads() const { return reloads_; }
@@ -43,6 +48,7 @@ class PictureCache {
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;  // of the file
         int halvings = 0;
+        SDL_Rect opaque{0, 0, 0, 0};  // of the texture
     };
 
     SDL_Texture* TintedCopy(SDL_Texture* source, int width, int height, uint8_t r, uint8_t g,

@@ -382,7 +382,8 @@ SDL_Texture* UiPainter::Tinted(SDL_Texture* src, const TintId& key) {
     return made;
 }
 
-void UiPainter::DrawStretched(size_t i, SDL_Texture* tex, const PresentedFrame::Box& to) {
+void UiPainter::DrawStretched(size_t i, SDL_Texture* tex, const PresentedFrame::Box& to,
+                              const std::vector<PresentedFrame::Box>* parts) {
     const DrawCommand& d = list_.commands()[i];
     SDL_Texture* scratch = Scratch(to.w, to.h);
     if (!scratch) return;
@@ -402,7 +403,15 @@ void UiPainter::DrawStretched(size_t i, SDL_Texture* tex, const PresentedFrame::
     SDL_RenderCopy(renderer_, tex, nullptr, &at);
     SDL_SetTextureBlendMode(tex, mode);
     SDL_SetRenderTarget(renderer_, target);
-    SDL_RenderCopy(renderer_, scratch, &at, &out);
+    if (!parts) {
+        SDL_RenderCopy(renderer_, scratch, &at, &out);
+        return;
+    }
+    for (const auto& p : *parts) {
+        const SDL_Rect r{p.x, p.y, p.w, p.h};
+        SDL_RenderSetClipRect(renderer_, &r);
+        SDL_RenderCopy(renderer_, scratch, &at, &out);
+    }
 }
 
 bool UiPainter::ClipsExactly(size_t i) {
@@ -503,7 +512,20 @@ void UiPainter::DrawPrepared(Engine& engine, const PresentedFrame::Box* region) 
         SDL_RenderFillRect(renderer_, &only);
         SDL_RenderSetClipRect(renderer_, &only);
         const auto& commands = list_.commands();
+        // What lies under an opaque picture's opaque middle is drawn only around it, where it
+        // cuts exactly.
+        size_t over = 0;
+        const PresentedFrame::Box hidden = Hidden(*region, &over);
+        std::vector<PresentedFrame::Box> around;
+        if (!hidden.empty()) {
+            const PresentedFrame::Box& r = *region;
+            around = {{r.x, r.y, r.w, hidden.y - r.y},
+                      {r.x, hidden.y + hidden.h, r.w, r.y + r.h - hidden.y - hidden.h},
+                      {r.x, hidden.y, hidden.x - r.x, hidden.h},
+                      {hidden.x + hidden.w, hidden.y, r.x + r.w - hidden.x - hidden.w, hidden.h}};
+        }
         PresentedFrame::Box clip = *region;
+        std::vector<PresentedFrame::Box> parts;
         for (size_t i = 0; i < commands.size(); ++i) {
             const DrawCommand& d = commands[i];
             if (d.kind == DrawCommand::Kind::Clip) {
@@ -511,7 +533,18 @@ void UiPainter::DrawPrepared(Engine& engine, const PresentedFrame::Box* region) 
                 const SDL_Rect r{clip.x, clip.y, clip.w, clip.h};
                 if (!clip.empty()) SDL_RenderSetClipRect(renderer_, &r);
             } else if (!clip.empty() && bounds_[i].Overlaps(clip)) {
-                Draw(i);
+                if (i >= over || !bounds_[i].Overlaps(hidden) || !ClipsExactly(i)) {
+                    Draw(i);
+                    continue;
+                }
+                parts.clear();
+                for (const auto& a : around) {
+                    const PresentedFrame::Box p = a.Intersect(clip).Intersect(bounds_[i]);
+                    if (!p.empty()) parts.push_back(p);
+                }
+                if (!parts.empty()) Draw(i, &parts);
+                const SDL_Rect r{clip.x, clip.y, clip.w, clip.h};
+                SDL_RenderSetClipRect(renderer_, &r);
             }
         }
         SDL_RenderSetClipRect(renderer_, &only);
@@ -521,7 +554,59 @@ void UiPainter::DrawPrepared(Engine& engine, const PresentedFrame::Box* region) 
     raws_->Sweep();
 }
 
-void UiPainter::Draw(size_t i) {
+PresentedFrame::Box UiPainter::Hidden(const PresentedFrame::Box& region, size_t* over) const {
+    const auto& commands = list_.commands();
+    PresentedFrame::Box best;
+    int64_t bestSaved = 0;
+    PresentedFrame::Box clip = region;
+    for (size_t k = 0; k < commands.size(); ++k) {
+        const DrawCommand& d = commands[k];
+        if (d.kind == DrawCommand::Kind::Clip) clip = bounds_[k].Intersect(region);
+        // Only a picture copied pixel for pixel in full colour (from a copy scaled ahead, or
+        // stretched first) shows its own opaque pixels whatever lies under them.
+        if (d.kind != DrawCommand::Kind::Picture || !d.picture || d.a != 255 ||
+            !(copies_[k] || stretched_[k]))
+            continue;
+        const SDL_Rect o = pictures_->OpaqueOf(*d.picture);
+        const PresentedFrame::Box& to = placed_[k].to;
+        const int sw = looks_[k].width, sh = looks_[k].height;
+        if (o.w <= 2 || o.h <= 2 || sw <= 0 || sh <= 0 || to.empty()) continue;
+        // Each pixel drawn samples the nearest texture pixel: one texture pixel in from the
+        // opaque rect's edges, then one drawn pixel more, is sure to sample inside it.
+        auto in = [](int a, int b, int src, int dst, int* lo, int* hi) {
+            *lo = static_cast<int>((static_cast<int64_t>(a + 1) * dst + src - 1) / src) + 1;
+            *hi = static_cast<int>(static_cast<int64_t>(b - 1) * dst / src) - 1;
+        };
+        int x0, x1, y0, y1;
+        in(o.x, o.x + o.w, sw, to.w, &x0, &x1);
+        in(o.y, o.y + o.h, sh, to.h, &y0, &y1);
+        const PresentedFrame::Box opaque =
+            PresentedFrame::Box{to.x + x0, to.y + y0, x1 - x0, y1 - y0}.Intersect(clip);
+        if (opaque.empty()) continue;
+        int64_t saved = 0;
+        for (size_t j = 0; j < k; ++j)
+            if (commands[j].kind != DrawCommand::Kind::Clip) {
+                const PresentedFrame::Box b = bounds_[j].Intersect(opaque);
+                saved += static_cast<int64_t>(b.w) * b.h;
+            }
+        if (saved > bestSaved) {
+            bestSaved = saved;
+            best = opaque;
+            *over = k;
+        }
+    }
+    return best;
+}
+
+void UiPainter::Draw(size_t i, const std::vector<PresentedFrame::Box>* parts) {
+    if (parts && !stretched_[i]) {  // a stretched one is stretched once for all its parts
+        for (const auto& p : *parts) {
+            const SDL_Rect r{p.x, p.y, p.w, p.h};
+            SDL_RenderSetClipRect(renderer_, &r);
+            Draw(i);
+        }
+        return;
+    }
     const DrawCommand& d = list_.commands()[i];
     switch (d.kind) {
         case DrawCommand::Kind::Clip:
@@ -538,7 +623,7 @@ void UiPainter::Draw(size_t i) {
                 if (s->tinted) at.r = at.g = at.b = at.a = 255;  // the copy holds it
                 DrawReplay::Picture(renderer_, at, s->texture);
             } else if (const auto& to = stretched_[i]) {
-                DrawStretched(i, looks_[i].picture, *to);
+                DrawStretched(i, looks_[i].picture, *to, parts);
             } else if (d.picture) {
                 DrawCommand tinted = d;
                 SDL_Texture* tex =
@@ -554,7 +639,7 @@ void UiPainter::Draw(size_t i) {
         case DrawCommand::Kind::Text:
             if (const TextCache::Entry* e = looks_[i].text) {
                 if (const auto& to = stretched_[i])
-                    DrawStretched(i, e->texture, *to);
+                    DrawStretched(i, e->texture, *to, parts);
                 else
                     DrawReplay::Text(renderer_, d, e->texture, e->width, e->height);
             }

@@ -66,7 +66,12 @@ class UiPainter {
         const TextCache::Entry* text = nullptr;
     };
     void LookUp();
-    void Draw(size_t i);
+    // Draws command i, or only its `parts` (where it cuts exactly), each in the clip in effect.
+    void Draw(size_t i, const std::vector<PresentedFrame::Box>* parts = nullptr);
+    // The largest rect of `region` that an opaque picture (its index in *over) covers with
+    // opaque pixels of its own, chosen by how much of what lies under it goes undrawn; empty
+    // when there is none.
+    PresentedFrame::Box Hidden(const PresentedFrame::Box& region, size_t* over) const;
     PresentedFrame::Box BoundsOf(size_t i) const;
     // Where the software renderer puts command i's pixels, when it rounds its rect to whole
     // pixels whatever lies beyond them.
@@ -103,7 +108,8 @@ class UiPainter {
     std::vector<std::optional<Placed>> lastPlaces_;
     std::vector<uint64_t> movedAt_;
     std::optional<PresentedFrame::Box> StretchedRect(size_t i);
-    void DrawStretched(size_t i, SDL_Texture* tex, const PresentedFrame::Box& to);
+    void DrawStretched(size_t i, SDL_Texture* tex, const PresentedFrame::Box& to,
+                       const std::vector<PresentedFrame::Box>* parts = nullptr);
     SDL_Texture* Scratch(int w, int h);
     // A picture or text in a colour, at its own size, for stretching without a tint (tinting
     // while stretching costs several times a plain stretch): by path or text, text size, wrap,

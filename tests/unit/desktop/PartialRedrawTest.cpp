@@ -174,6 +174,22 @@ GameObject* MakeLabel(GameObject* bg) {
     return go;
 }
 
+// A button as the menu draws one: a soft shadow under an opaque pill, a caption over it.
+GameObject* MakeButton(GameObject* bg) {
+    GameObject* go = Box("button", bg, {540, 1000}, {862, 222}, false);
+    GameObject* shadow = Box("shadow", go, {431, 97}, {1034, 266});
+    shadow->GetComponent<Image>()->sprite = std::make_shared<Sprite>(Sprite{"ui/shell/shadow.png"});
+    shadow->GetComponent<Image>()->color = {1, 1, 1, 0.9f};
+    GameObject* pill = Box("pill", go, {431, 111}, {862, 222});
+    pill->GetComponent<Image>()->sprite = std::make_shared<Sprite>(Sprite{"ui/shell/pill.png"});
+    pill->GetComponent<Image>()->color = {0.9f, 0.5f, 0.1f, 1};
+    auto* label = GameObject::Create("label", go)->AddComponent<Text>();
+    label->rectTransform()->Stretch();
+    label->text = "ABC Letters";
+    label->fontSize = 90;
+    return go;
+}
+
 GameObject* MakeFilling(GameObject* bg) {
     GameObject* go = MakePill(bg);
     Image* img = go->GetComponent<Image>();
@@ -208,6 +224,7 @@ const SlowChange kSlowChanges[] = {
     {"FillSliding", MakeFill, Slide},      {"PictureSliding", MakePill, Slide},
     {"PicturePulsing", MakePill, Pulse},   {"TextPulsing", MakeLabel, Pulse},
     {"PictureFilling", MakeFilling, Fill}, {"VideoSliding", MakeVideo, Slide},
+    {"ButtonPulsing", MakeButton, Pulse},
 };
 
 void PrintTo(const SlowChange& c, std::ostream* os) {
