@@ -101,12 +101,15 @@ int PictureCache::Halvings(int width, int height, float drawW, float drawH) {
     return n;
 }
 
-SDL_Texture* PictureCache::Get(const std::string& path, float drawW, float drawH) {
+SDL_Texture* PictureCache::Get(const std::string& path, float drawW, float drawH, int* id) {
     auto it = textures_.find(path);
+    int known = 0;
     if (it != textures_.end()) {
         Entry& e = it->second;
+        if (id) *id = e.id;
         if (e.halvings == 0 || Halvings(e.width, e.height, drawW, drawH) >= e.halvings)
             return e.texture;
+        known = e.id;
         // Drawn larger than it was kept for: load it again at the size now needed.
         DropTinted(path);
         SDL_DestroyTexture(e.texture);
@@ -138,6 +141,8 @@ SDL_Texture* PictureCache::Get(const std::string& path, float drawW, float drawH
     }
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     e.texture = tex;
+    e.id = known ? known : ++lastId_;
+    if (id) *id = e.id;
     textures_[path] = e;
     return tex;
 }

@@ -24,7 +24,8 @@ class PictureCache {
     PictureCache& operator=(const PictureCache&) = delete;
 
     // The texture for a picture drawn at drawW x drawH pixels; null when it cannot be loaded.
-    SDL_Texture* Get(const std::string& path, float drawW, float drawH);
+    // *id, when asked for, is a number that stands for the path while the cache lives.
+    SDL_Texture* Get(const std::string& path, float drawW, float drawH, int* id = nullptr);
     // The same, for a picture drawn in the colour *r, *g, *b. A small opaque picture comes
     // with that colour applied once (and *r, *g, *b turned white): the software renderer
     // stretches a copy it need not tint several times faster, and a backdrop's gradient, a few
@@ -49,6 +50,7 @@ class PictureCache {
         int width = 0, height = 0;  // of the file
         int halvings = 0;
         SDL_Rect opaque{0, 0, 0, 0};  // of the texture
+        int id = 0;
     };
 
     SDL_Texture* TintedCopy(SDL_Texture* source, int width, int height, uint8_t r, uint8_t g,
@@ -61,4 +63,5 @@ class PictureCache {
     std::map<std::pair<std::string, uint32_t>, SDL_Texture*> tinted_;  // by path and 0xRRGGBB
     std::set<std::string> missing_;
     uint64_t reloads_ = 0;
+    int lastId_ = 0;
 };

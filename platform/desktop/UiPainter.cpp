@@ -120,7 +120,7 @@ void UiPainter::LookUp() {
             const DrawCommand& d = commands[i];
             Look& look = looks_[i];
             if (d.kind == DrawCommand::Kind::Picture && d.picture) {
-                look.picture = pictures_->Get(*d.picture, d.w, d.h);
+                look.picture = pictures_->Get(*d.picture, d.w, d.h, &look.id);
                 if (look.picture && SDL_QueryTexture(look.picture, nullptr, nullptr, &look.width,
                                                      &look.height) != 0)
                     look.picture = nullptr;
@@ -199,11 +199,11 @@ std::optional<UiPainter::ScaledId> UiPainter::ScaledKey(size_t i, Scaled* place)
     const int h = static_cast<int>(std::lround(y + fh)) - y0;
     if (w <= 0 || h <= 0 || (tw == w && th == h)) return std::nullopt;
     if (place) *place = {nullptr, x0, y0, w, h};
-    return ScaledId{*d.picture, w, h, ColourOf(d)};
+    return ScaledId{looks_[i].id, w, h, ColourOf(d)};
 }
 
 SDL_Texture* UiPainter::MakeScaled(const ScaledId& key, SDL_Texture* src, bool* tinted) {
-    const auto& [path, w, h, colour] = key;
+    const auto& [id, w, h, colour] = key;
     *tinted = false;
     SDL_Texture* made =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
@@ -254,8 +254,10 @@ void UiPainter::PrepareScaled() {
     for (auto& [key, e] : scaled_) e.used = false;
     const auto& commands = list_.commands();
     copies_.assign(commands.size(), std::nullopt);
-    std::vector<std::optional<ScaledId>> keys(commands.size());
-    std::vector<Scaled> places(commands.size());
+    auto& keys = keys_;
+    auto& places = places_;
+    keys.assign(commands.size(), std::nullopt);
+    places.assign(commands.size(), {});
     ++frame_;
     if (lastKeys_.size() != commands.size()) {  // another list: no history to go by
         lastKeys_.assign(commands.size(), std::nullopt);
@@ -270,7 +272,7 @@ void UiPainter::PrepareScaled() {
             lastKeys_[i] = key;
         }
         if (!key) continue;
-        const auto& [path, w, h, colour] = *key;
+        const auto& [id, w, h, colour] = *key;
         auto it = scaled_.find(*key);
         if (it == scaled_.end() &&
             (!held || (changedAt_[i] && frame_ - changedAt_[i] < kSettleFrames)))
@@ -349,12 +351,12 @@ std::optional<UiPainter::TintId> UiPainter::TintKey(size_t i) const {
     if (colour == 0xffffffff) return std::nullopt;
     if (d.kind == DrawCommand::Kind::Picture && d.picture) {
         if (!looks_[i].picture) return std::nullopt;
-        return TintId{*d.picture, 0, 0, 0, colour, looks_[i].width, looks_[i].height};
+        return TintId{looks_[i].id, "", 0, 0, 0, colour, looks_[i].width, looks_[i].height};
     }
     if (d.kind == DrawCommand::Kind::Text && d.text) {
         const TextCache::Entry* e = looks_[i].text;
         if (!e) return std::nullopt;
-        return TintId{*d.text, d.px, d.wrap, d.align, colour, e->width, e->height};
+        return TintId{0, *d.text, d.px, d.wrap, d.align, colour, e->width, e->height};
     }
     return std::nullopt;
 }
@@ -363,7 +365,7 @@ SDL_Texture* UiPainter::Tinted(SDL_Texture* src, const TintId& key) {
     auto it = tinted_.find(key);
     if (it == tinted_.end()) return nullptr;
     if (it->second.texture) return it->second.texture;
-    const auto& [name, px, wrap, align, colour, w, h] = key;
+    const auto& [id, name, px, wrap, align, colour, w, h] = key;
     SDL_Texture* made =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!made) return nullptr;
@@ -509,9 +511,18 @@ void UiPainter::DrawPrepared(Engine& engine, const PresentedFrame::Box* region) 
         SDL_RenderSetClipRect(renderer_, nullptr);
     } else {
         const SDL_Rect only{region->x, region->y, region->w, region->h};
-        SDL_RenderFillRect(renderer_, &only);
-        SDL_RenderSetClipRect(renderer_, &only);
         const auto& commands = list_.commands();
+        // The black is never seen under a copy with no pixel to see through that covers it.
+        bool covered = false;
+        for (size_t i = 0; i < commands.size(); ++i) {
+            if (commands[i].kind == DrawCommand::Kind::Clip) break;
+            if (!bounds_[i].Overlaps(*region)) continue;
+            covered =
+                copies_[i] && copies_[i]->tinted && placed_[i].to.Intersect(*region) == *region;
+            break;
+        }
+        if (!covered) SDL_RenderFillRect(renderer_, &only);
+        SDL_RenderSetClipRect(renderer_, &only);
         // What lies under an opaque picture's opaque middle is drawn only around it, where it
         // cuts exactly.
         size_t over = 0;

@@ -62,6 +62,7 @@ class UiPainter {
     // size, or a text's.
     struct Look {
         SDL_Texture* picture = nullptr;
+        int id = 0;  // the picture's number in the cache
         int width = 0, height = 0;
         const TextCache::Entry* text = nullptr;
     };
@@ -85,8 +86,8 @@ class UiPainter {
         int x = 0, y = 0, w = 0, h = 0;
         bool tinted = false;  // holds the command's colour
     };
-    // Picture, drawn width and height, colour (0xRRGGBBAA).
-    using ScaledId = std::tuple<std::string, int, int, uint32_t>;
+    // Picture (its number in the cache), drawn width and height, colour (0xRRGGBBAA).
+    using ScaledId = std::tuple<int, int, int, uint32_t>;
     std::optional<ScaledId> ScaledKey(size_t i, Scaled* place) const;
     void PrepareScaled();
     // Scales the picture, from `src`, into a new texture; *tinted says whether the colour went
@@ -113,8 +114,9 @@ class UiPainter {
     SDL_Texture* Scratch(int w, int h);
     // A picture or text in a colour, at its own size, for stretching without a tint (tinting
     // while stretching costs several times a plain stretch): by path or text, text size, wrap,
-    // alignment, colour (0xRRGGBBAA) and texture size.
-    using TintId = std::tuple<std::string, int, int, int, uint32_t, int, int>;
+    // alignment, colour (0xRRGGBBAA) and texture size; a picture by its number in the cache
+    // and no text.
+    using TintId = std::tuple<int, std::string, int, int, int, uint32_t, int, int>;
     std::optional<TintId> TintKey(size_t i) const;
     SDL_Texture* Tinted(SDL_Texture* src, const TintId& key);
     struct TintEntry {
@@ -144,6 +146,8 @@ class UiPainter {
     // for two frames of an animation only to drop it costs more than it saves.
     static constexpr uint64_t kSettleFrames = 30;
     std::vector<std::optional<ScaledId>> lastKeys_;
+    std::vector<std::optional<ScaledId>> keys_;  // this frame's, kept for their capacity
+    std::vector<Scaled> places_;
     std::vector<uint64_t> changedAt_;
     uint64_t frame_ = 0;
     bool software_ = false;      // whether the target's pixels can be read back cheaply
