@@ -35,6 +35,10 @@ UiPainter::UiPainter(SDL_Renderer* renderer, const std::string& contentDir)
       raws_(std::make_unique<RawTextureCache>(renderer)) {
     SDL_RendererInfo info;
     software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    // The software renderer draws into the window's own surface.
+    if (SDL_Window* window = software_ ? SDL_RenderGetWindow(renderer) : nullptr)
+        if (SDL_Surface* surface = SDL_GetWindowSurface(window))
+            windowFormat_ = surface->format->format;
 }
 
 UiPainter::~UiPainter() {
@@ -241,6 +245,17 @@ SDL_Texture* UiPainter::MakeScaled(const ScaledId& key, SDL_Texture* src, bool* 
     SDL_SetTextureBlendMode(src, mode);
     SDL_SetTextureColorMod(src, 255, 255, 255);
     SDL_SetTextureAlphaMod(src, 255);
+    // A copy with no pixel to see through, in the window's own format, is copied into it as
+    // plain memory rather than converted pixel by pixel.
+    if (*tinted && windowFormat_ != 0 && windowFormat_ != SDL_PIXELFORMAT_ARGB8888)
+        if (SDL_Texture* same =
+                SDL_CreateTexture(renderer_, windowFormat_, SDL_TEXTUREACCESS_TARGET, w, h)) {
+            SDL_SetRenderTarget(renderer_, same);
+            SDL_SetTextureBlendMode(made, SDL_BLENDMODE_NONE);
+            SDL_RenderCopy(renderer_, made, nullptr, nullptr);
+            SDL_DestroyTexture(made);
+            made = same;
+        }
     SDL_SetRenderTarget(renderer_, target);
     SDL_SetTextureBlendMode(made, *tinted ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     return made;

@@ -151,6 +151,7 @@ class UiPainter {
     std::vector<uint64_t> changedAt_;
     uint64_t frame_ = 0;
     bool software_ = false;      // whether the target's pixels can be read back cheaply
+    uint32_t windowFormat_ = 0;  // of the window the software renderer draws into, if any
     std::vector<uint8_t> ways_;  // 1 for a command drawn from a scaled copy, 2 stretched
     std::vector<std::optional<PresentedFrame::Box>> stretched_;  // where each stretched one goes
     SDL_Texture* scratch_ = nullptr;
