@@ -66,11 +66,15 @@ PresentedFrame::Difference PresentedFrame::Compare(const Frame& f) const {
         return all;
     Difference d{Change::None, {}};
     const Placed loose;
+    comparedSerial_ = f.serial;
+    alike_.assign(n, 0);
     for (size_t i = 0; i < n; ++i) {
         const Entry& e = entries_[i];
         if (Same(e, f.commands[i], f.placed.empty() ? loose : f.placed[i]) &&
-            e.bounds == f.bounds[i] && e.way == f.ways[i])
+            e.bounds == f.bounds[i] && e.way == f.ways[i]) {
+            alike_[i] = 1;
             continue;
+        }
         if (f.commands[i].kind == DrawCommand::Kind::Clip ||
             e.command.kind == DrawCommand::Kind::Clip)
             return all;
@@ -85,6 +89,10 @@ PresentedFrame::Difference PresentedFrame::Compare(const Frame& f) const {
 }
 
 void PresentedFrame::Remember(const Frame& f) {
+    // Entries the comparing found alike hold the same texts and textures already.
+    const bool compared = f.serial != 0 && f.serial == comparedSerial_ && valid_ &&
+                          alike_.size() == f.commands.size() && entries_.size() == alike_.size();
+    comparedSerial_ = 0;
     valid_ = true;
     width_ = f.width;
     height_ = f.height;
@@ -101,6 +109,7 @@ void PresentedFrame::Remember(const Frame& f) {
         e.command.picture = nullptr;
         e.command.text = nullptr;
         e.command.raw = nullptr;
+        if (compared && alike_[i]) continue;
         e.hasPicture = d.picture != nullptr;
         // Most entries hold what they held: compared first, they are copied only when not.
         if (!d.picture)

@@ -48,6 +48,9 @@ class PresentedFrame {
         const std::vector<Placed>& placed;
         int width, height;
         const std::string& extra;
+        // Which frame this is, as its maker counts them: remembering the frame last compared
+        // takes over what the comparing found alike.
+        uint64_t serial = 0;
     };
     // How `f` differs from what was presented last. A different output size or number of
     // commands, a changed clip or changed extras change everything.
@@ -72,6 +75,9 @@ class PresentedFrame {
     // Whether `d`, placed at `placed`, draws what `e` drew.
     static bool Same(const Entry& e, const DrawCommand& d, const Placed& placed);
 
+    // Of the frame last compared: which entries it held alike.
+    mutable uint64_t comparedSerial_ = 0;
+    mutable std::vector<uint8_t> alike_;
     bool valid_ = false;
     int width_ = 0, height_ = 0;
     std::string extra_;

@@ -273,6 +273,8 @@ void UiPainter::PrepareScaled() {
     auto& places = places_;
     keys.assign(commands.size(), std::nullopt);
     places.assign(commands.size(), {});
+    // The entry each command found or made, so as not to look it up again.
+    found_.assign(commands.size(), nullptr);
     ++frame_;
     if (lastKeys_.size() != commands.size()) {  // another list: no history to go by
         lastKeys_.assign(commands.size(), std::nullopt);
@@ -292,12 +294,16 @@ void UiPainter::PrepareScaled() {
         if (it == scaled_.end() &&
             (!held || (changedAt_[i] && frame_ - changedAt_[i] < kSettleFrames)))
             continue;
-        if (it != scaled_.end() && it->second.used) continue;  // one picture drawn twice
+        if (it != scaled_.end() && it->second.used) {  // one picture drawn twice
+            found_[i] = &it->second;
+            continue;
+        }
         const int64_t area = static_cast<int64_t>(w) * h;
         if (spent + area > budget) continue;
         spent += area;
-        ScaledEntry& e = scaled_[*key];
+        ScaledEntry& e = it != scaled_.end() ? it->second : scaled_[*key];
         e.used = true;
+        found_[i] = &e;
         if (!e.texture) e.texture = MakeScaled(*key, looks_[i].picture, &e.tinted);
     }
     for (auto it = scaled_.begin(); it != scaled_.end();) {
@@ -310,11 +316,16 @@ void UiPainter::PrepareScaled() {
     }
     for (size_t i = 0; i < commands.size(); ++i) {
         if (!keys[i]) continue;
-        auto it = scaled_.find(*keys[i]);
-        if (it == scaled_.end() || !it->second.texture) continue;
+        const ScaledEntry* e = found_[i];
+        if (!e) {  // one another command of the same picture and size kept
+            auto it = scaled_.find(*keys[i]);
+            if (it == scaled_.end()) continue;
+            e = &it->second;
+        }
+        if (!e->texture) continue;
         copies_[i] = places[i];
-        copies_[i]->texture = it->second.texture;
-        copies_[i]->tinted = it->second.tinted;
+        copies_[i]->texture = e->texture;
+        copies_[i]->tinted = e->tinted;
     }
 }
 

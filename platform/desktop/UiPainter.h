@@ -46,7 +46,7 @@ class UiPainter {
     // The prepared frame as PresentedFrame compares it; a picture drawn from its scaled copy
     // is drawn another way than one drawn directly.
     PresentedFrame::Frame Prepared(const std::string& extras) const {
-        return {list_.commands(), bounds_, ways_, placed_, width_, height_, extras};
+        return {list_.commands(), bounds_, ways_, placed_, width_, height_, extras, frame_};
     }
     // What to draw of the prepared frame on a target that shows `shown`: nothing, a region
     // (only on a target that keeps its pixels between frames), or everything.
@@ -148,6 +148,7 @@ class UiPainter {
     std::vector<std::optional<ScaledId>> lastKeys_;
     std::vector<std::optional<ScaledId>> keys_;  // this frame's, kept for their capacity
     std::vector<Scaled> places_;
+    std::vector<ScaledEntry*> found_;
     std::vector<uint64_t> changedAt_;
     uint64_t frame_ = 0;
     bool software_ = false;      // whether the target's pixels can be read back cheaply

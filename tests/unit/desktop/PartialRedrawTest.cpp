@@ -299,6 +299,32 @@ TEST(PresentedFrameTest, BoxesUniteAndIntersect) {
     EXPECT_FALSE(B({0, 0, 10, 10}).Overlaps({10, 0, 5, 5}));
 }
 
+// What a comparison found alike is taken over only by the frame it compared: a frame drawn
+// whole without comparing (after the window was uncovered, say) is remembered as it is.
+TEST(PresentedFrameTest, OnlyTheFrameComparedTakesOverWhatWasFoundAlike) {
+    std::string a = "A", b = "B";
+    std::vector<DrawCommand> commands(1);
+    commands[0].kind = DrawCommand::Kind::Text;
+    const std::vector<PresentedFrame::Box> bounds{{10, 10, 20, 20}};
+    const std::vector<uint8_t> ways{0};
+    const std::vector<PresentedFrame::Placed> placed;
+    const std::string extra;
+    auto frame = [&](std::string* text, uint64_t serial) {
+        commands[0].text = text;
+        return PresentedFrame::Frame{commands, bounds, ways, placed, 100, 100, extra, serial};
+    };
+    using C = PresentedFrame::Change;
+    PresentedFrame shown;
+    shown.Remember(frame(&a, 1));
+    EXPECT_EQ(shown.Compare(frame(&a, 2)).change, C::None);
+    shown.Remember(frame(&b, 3));  // drawn whole, not compared
+    EXPECT_EQ(shown.Compare(frame(&a, 4)).change, C::Region);
+    EXPECT_EQ(shown.Compare(frame(&b, 5)).change, C::None);
+    shown.Remember(frame(&b, 5));  // compared: B stays
+    EXPECT_EQ(shown.Compare(frame(&b, 6)).change, C::None);
+    EXPECT_EQ(shown.Compare(frame(&a, 7)).change, C::Region);
+}
+
 // A tinted picture with no transparent pixel, scaled to the window: drawn from its copy (made
 // in its colour, copied without blending) it shows exactly what it showed drawn scaled.
 TEST_F(EngineFixture, AnOpaqueTintedCopyDrawsWhatTheScaledPictureDrew) {
