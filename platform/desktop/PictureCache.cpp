@@ -128,7 +128,6 @@ SDL_Texture* PictureCache::Get(const std::string& path, float drawW, float drawH
         e.height = s->h;
         e.halvings = Halvings(s->w, s->h, drawW, drawH);
         for (int i = 0; i < e.halvings; ++i) s = Half(s);
-        e.opaque = EveryPixelOpaque(s) ? SDL_Rect{0, 0, s->w, s->h} : OpaqueRect(s);
         s = WithoutAlphaIfOpaque(s);
         tex = SDL_CreateTextureFromSurface(renderer_, s);
         if (!tex) why = SDL_GetError();
@@ -147,9 +146,39 @@ SDL_Texture* PictureCache::Get(const std::string& path, float drawW, float drawH
     return tex;
 }
 
-SDL_Rect PictureCache::OpaqueOf(const std::string& path) const {
+SDL_Rect PictureCache::OpaqueOf(const std::string& path) {
     auto it = textures_.find(path);
-    return it == textures_.end() ? SDL_Rect{0, 0, 0, 0} : it->second.opaque;
+    if (it == textures_.end()) return {0, 0, 0, 0};
+    Entry& e = it->second;
+    if (e.opaqueKnown) return e.opaque;
+    // Worked out on first asking, from the texture's pixels read back, so that loading costs
+    // nothing more.
+    e.opaqueKnown = true;
+    int w = 0, h = 0;
+    Uint32 format = 0;
+    if (SDL_QueryTexture(e.texture, &format, nullptr, &w, &h) != 0) return e.opaque;
+    if (!SDL_ISPIXELFORMAT_ALPHA(format)) return e.opaque = {0, 0, w, h};
+    SDL_Texture* copy =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (copy && s) {
+        SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+        SDL_GetTextureBlendMode(e.texture, &mode);
+        SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(e.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(e.texture, 255);
+        SDL_SetRenderTarget(renderer_, copy);
+        const bool read = SDL_RenderCopy(renderer_, e.texture, nullptr, nullptr) == 0 &&
+                          SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                               s->pixels, s->pitch) == 0;
+        SDL_SetRenderTarget(renderer_, target);
+        SDL_SetTextureBlendMode(e.texture, mode);
+        if (read) e.opaque = OpaqueRect(s);
+    }
+    if (s) SDL_FreeSurface(s);
+    if (copy) SDL_DestroyTexture(copy);
+    return e.opaque;
 }
 
 SDL_Texture* PictureCache::Tinted(const std::string& path, float drawW, float drawH, uint8_t* r,

@@ -35,7 +35,7 @@ class PictureCache {
     size_t size() const { return textures_.size(); }
     // A rect of the loaded texture's pixels (as the last Get gave it) that are all opaque; empty
     // when there is none to speak of.
-    SDL_Rect OpaqueOf(const std::string& path) const;
+    SDL_Rect OpaqueOf(const std::string& path);
     // How many times a texture was let go for a larger one: a texture got before stays only
     // while this holds.
     uint64_t reloads() const { return reloads_; }
@@ -49,7 +49,8 @@ class PictureCache {
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;  // of the file
         int halvings = 0;
-        SDL_Rect opaque{0, 0, 0, 0};  // of the texture
+        SDL_Rect opaque{0, 0, 0, 0};  // of the texture, once known
+        bool opaqueKnown = false;
         int id = 0;
     };
 

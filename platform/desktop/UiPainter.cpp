@@ -538,17 +538,6 @@ void UiPainter::DrawPrepared(Engine& engine, const PresentedFrame::Box* region) 
     } else {
         const SDL_Rect only{region->x, region->y, region->w, region->h};
         const auto& commands = list_.commands();
-        // The black is never seen under a copy with no pixel to see through that covers it.
-        bool covered = false;
-        for (size_t i = 0; i < commands.size(); ++i) {
-            if (commands[i].kind == DrawCommand::Kind::Clip) break;
-            if (!bounds_[i].Overlaps(*region)) continue;
-            covered =
-                copies_[i] && copies_[i]->tinted && placed_[i].to.Intersect(*region) == *region;
-            break;
-        }
-        if (!covered) SDL_RenderFillRect(renderer_, &only);
-        SDL_RenderSetClipRect(renderer_, &only);
         // What lies under an opaque picture's opaque middle is drawn only around it, where it
         // cuts exactly.
         size_t over = 0;
@@ -561,6 +550,18 @@ void UiPainter::DrawPrepared(Engine& engine, const PresentedFrame::Box* region) 
                       {r.x, hidden.y, hidden.x - r.x, hidden.h},
                       {hidden.x + hidden.w, hidden.y, r.x + r.w - hidden.x - hidden.w, hidden.h}};
         }
+
+        // The black is never seen under a copy with no pixel to see through that covers it.
+        bool covered = false;
+        for (size_t i = 0; i < commands.size(); ++i) {
+            if (commands[i].kind == DrawCommand::Kind::Clip) break;
+            if (!bounds_[i].Overlaps(*region)) continue;
+            covered =
+                copies_[i] && copies_[i]->tinted && placed_[i].to.Intersect(*region) == *region;
+            break;
+        }
+        if (!covered) SDL_RenderFillRect(renderer_, &only);
+        SDL_RenderSetClipRect(renderer_, &only);
         PresentedFrame::Box clip = *region;
         std::vector<PresentedFrame::Box> parts;
         for (size_t i = 0; i < commands.size(); ++i) {
