@@ -431,15 +431,49 @@ void UiPainter::DrawStretched(size_t i, SDL_Texture* tex, const PresentedFrame::
     SDL_RenderCopy(renderer_, tex, nullptr, &at);
     SDL_SetTextureBlendMode(tex, mode);
     SDL_SetRenderTarget(renderer_, target);
-    if (!parts) {
+    // Its opaque middle blends to its own pixels: that is copied without blending, far cheaper
+    // in software, and only the edges around it are blended.
+    const PresentedFrame::Box middle = OpaqueMiddle(i, to);
+    auto copy = [&](const PresentedFrame::Box& within) {
+        const PresentedFrame::Box all = within.Intersect(to);
+        if (all.empty()) return;
+        const PresentedFrame::Box m = middle.Intersect(all);
+        if (m.empty()) {
+            const SDL_Rect r{all.x, all.y, all.w, all.h};
+            SDL_RenderSetClipRect(renderer_, &r);
+            SDL_RenderCopy(renderer_, scratch, &at, &out);
+            return;
+        }
+        const PresentedFrame::Box edges[] = {{all.x, all.y, all.w, m.y - all.y},
+                                             {all.x, m.y + m.h, all.w, all.y + all.h - m.y - m.h},
+                                             {all.x, m.y, m.x - all.x, m.h},
+                                             {m.x + m.w, m.y, all.x + all.w - m.x - m.w, m.h}};
+        for (const auto& e : edges)
+            if (!e.empty()) {
+                const SDL_Rect r{e.x, e.y, e.w, e.h};
+                SDL_RenderSetClipRect(renderer_, &r);
+                SDL_RenderCopy(renderer_, scratch, &at, &out);
+            }
+        const SDL_Rect r{m.x, m.y, m.w, m.h};
+        SDL_RenderSetClipRect(renderer_, &r);
+        SDL_SetTextureBlendMode(scratch, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer_, scratch, &at, &out);
+        SDL_SetTextureBlendMode(scratch, SDL_BLENDMODE_BLEND);
+    };
+    if (parts) {
+        for (const auto& p : *parts) copy(p);
+        return;
+    }
+    if (middle.empty()) {
         SDL_RenderCopy(renderer_, scratch, &at, &out);
         return;
     }
-    for (const auto& p : *parts) {
-        const SDL_Rect r{p.x, p.y, p.w, p.h};
-        SDL_RenderSetClipRect(renderer_, &r);
-        SDL_RenderCopy(renderer_, scratch, &at, &out);
-    }
+    // Cut to the clip in effect, which is put back after.
+    SDL_Rect clip{0, 0, 0, 0};
+    const bool clipped = SDL_RenderIsClipEnabled(renderer_);
+    if (clipped) SDL_RenderGetClipRect(renderer_, &clip);
+    copy(clipped ? PresentedFrame::Box{clip.x, clip.y, clip.w, clip.h} : to);
+    SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
 }
 
 bool UiPainter::ClipsExactly(size_t i) {
@@ -602,24 +636,8 @@ PresentedFrame::Box UiPainter::Hidden(const PresentedFrame::Box& region, size_t*
         if (d.kind == DrawCommand::Kind::Clip) clip = bounds_[k].Intersect(region);
         // Only a picture copied pixel for pixel in full colour (from a copy scaled ahead, or
         // stretched first) shows its own opaque pixels whatever lies under them.
-        if (d.kind != DrawCommand::Kind::Picture || !d.picture || d.a != 255 ||
-            !(copies_[k] || stretched_[k]))
-            continue;
-        const SDL_Rect o = pictures_->OpaqueOf(*d.picture);
-        const PresentedFrame::Box& to = placed_[k].to;
-        const int sw = looks_[k].width, sh = looks_[k].height;
-        if (o.w <= 2 || o.h <= 2 || sw <= 0 || sh <= 0 || to.empty()) continue;
-        // Each pixel drawn samples the nearest texture pixel: one texture pixel in from the
-        // opaque rect's edges, then one drawn pixel more, is sure to sample inside it.
-        auto in = [](int a, int b, int src, int dst, int* lo, int* hi) {
-            *lo = static_cast<int>((static_cast<int64_t>(a + 1) * dst + src - 1) / src) + 1;
-            *hi = static_cast<int>(static_cast<int64_t>(b - 1) * dst / src) - 1;
-        };
-        int x0, x1, y0, y1;
-        in(o.x, o.x + o.w, sw, to.w, &x0, &x1);
-        in(o.y, o.y + o.h, sh, to.h, &y0, &y1);
-        const PresentedFrame::Box opaque =
-            PresentedFrame::Box{to.x + x0, to.y + y0, x1 - x0, y1 - y0}.Intersect(clip);
+        if (!(copies_[k] || stretched_[k])) continue;
+        const PresentedFrame::Box opaque = OpaqueMiddle(k, placed_[k].to).Intersect(clip);
         if (opaque.empty()) continue;
         int64_t saved = 0;
         for (size_t j = 0; j < k; ++j)
@@ -634,6 +652,27 @@ PresentedFrame::Box UiPainter::Hidden(const PresentedFrame::Box& region, size_t*
         }
     }
     return best;
+}
+
+PresentedFrame::Box UiPainter::OpaqueMiddle(size_t i, const PresentedFrame::Box& to) const {
+    const DrawCommand& d = list_.commands()[i];
+    if (d.kind != DrawCommand::Kind::Picture || !d.picture || d.a != 255) return {};
+    const SDL_Rect o = pictures_->OpaqueOf(*d.picture);
+    const int sw = looks_[i].width, sh = looks_[i].height;
+    if (o.w <= 2 || o.h <= 2 || sw <= 0 || sh <= 0 || to.empty()) return {};
+    // Each pixel drawn samples the nearest texture pixel: one texture pixel in from the opaque
+    // rect's edges, then one drawn pixel more, is sure to sample inside it. At the texture's
+    // own edges every drawn pixel samples inside.
+    auto in = [](int a, int b, int src, int dst, int* lo, int* hi) {
+        *lo =
+            a == 0 ? 0 : static_cast<int>((static_cast<int64_t>(a + 1) * dst + src - 1) / src) + 1;
+        *hi = b == src ? dst : static_cast<int>(static_cast<int64_t>(b - 1) * dst / src) - 1;
+    };
+    int x0, x1, y0, y1;
+    in(o.x, o.x + o.w, sw, to.w, &x0, &x1);
+    in(o.y, o.y + o.h, sh, to.h, &y0, &y1);
+    if (x1 <= x0 || y1 <= y0) return {};
+    return {to.x + x0, to.y + y0, x1 - x0, y1 - y0};
 }
 
 void UiPainter::Draw(size_t i, const std::vector<PresentedFrame::Box>* parts) {

@@ -73,6 +73,9 @@ class UiPainter {
     // opaque pixels of its own, chosen by how much of what lies under it goes undrawn; empty
     // when there is none.
     PresentedFrame::Box Hidden(const PresentedFrame::Box& region, size_t* over) const;
+    // The pixels of `to` that picture command i, copied or stretched whole to `to`, is sure to
+    // fill with opaque pixels of its own; empty when there are none to speak of.
+    PresentedFrame::Box OpaqueMiddle(size_t i, const PresentedFrame::Box& to) const;
     PresentedFrame::Box BoundsOf(size_t i) const;
     // Where the software renderer puts command i's pixels, when it rounds its rect to whole
     // pixels whatever lies beyond them.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/Toasts.h"
+#include "platform/desktop/PictureCache.h"
 #include "platform/desktop/PresentedFrame.h"
 #include "platform/desktop/UiPainter.h"
 #include "platform/ui/Image.h"
@@ -378,4 +379,67 @@ TEST_F(EngineFixture, AnAnimatedPictureIsScaledAheadOnlyOnceItHoldsStill) {
     while (framesStill < 60 && (way = ways().first) != kCopy) ++framesStill;
     EXPECT_EQ(way, kCopy);
     EXPECT_GT(framesStill, 10);
+}
+
+// A picture being scaled by an animation is stretched whole and blended whole, but for its
+// opaque middle, which is copied: its pixels are exactly those of the whole blend, whatever its
+// shape, colour or see-through parts.
+TEST_F(EngineFixture, AStretchedPictureShowsItsWholeStretchBlended) {
+    struct Case {
+        const char* path;
+        Color colour;
+        Vector2 center, size;
+    };
+    const Case cases[] = {
+        {"ui/shell/pill.png", {1, 1, 1, 1}, {540, 1600}, {862, 222}},
+        {"ui/shell/pill.png", {0.9f, 0.5f, 0.1f, 1}, {540, 1250}, {862, 222}},
+        {"ui/shell/card.png", {1, 1, 1, 1}, {540, 850}, {300, 300}},
+        {"ui/shell/shadow.png", {1, 1, 1, 0.9f}, {540, 400}, {600, 300}},
+    };
+    GameObject* bg = Box("bg", nullptr, {540, 960}, {1080, 1920});
+    bg->GetComponent<Image>()->color = {0.2f, 0.5f, 0.9f, 1};
+    std::vector<GameObject*> shown;
+    for (const auto& c : cases) {
+        GameObject* go = Box(c.path, bg, c.center, c.size);
+        go->GetComponent<Image>()->sprite = std::make_shared<Sprite>(Sprite{c.path});
+        go->GetComponent<Image>()->color = c.colour;
+        shown.push_back(go);
+    }
+    Target t, ref;
+    PictureCache pictures(ref.renderer, std::string(GLYPHIE_SOURCE_DIR) + "/assets");
+    Frames(1);
+    t.painter->Paint(*engine, kW, kH);
+    for (const float scale : {1.05f, 1.1f, 1.13f}) {
+        for (GameObject* go : shown) go->rectTransform()->SetLocalScale({scale, scale});
+        Frames(1);
+        t.painter->Paint(*engine, kW, kH);
+        SDL_RenderFlush(t.renderer);
+        // The backdrop as drawn, then each picture stretched into a texture of its own and
+        // blended.
+        const Uint32 backdrop = *static_cast<const Uint32*>(t.surface->pixels);
+        SDL_FillRect(ref.surface, nullptr, backdrop);
+        const std::string none;
+        const auto frame = t.painter->Prepared(none);
+        for (size_t k = 1; k < frame.commands.size(); ++k) {
+            const DrawCommand& d = frame.commands[k];
+            ASSERT_EQ(frame.ways.at(k), 2) << "stretched: " << cases[k - 1].path;
+            const PresentedFrame::Box to = frame.placed.at(k).to;
+            SDL_Texture* tex = pictures.Get(*d.picture, d.w, d.h);
+            ASSERT_NE(tex, nullptr);
+            SDL_Texture* stretched = SDL_CreateTexture(ref.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                                       SDL_TEXTUREACCESS_TARGET, to.w, to.h);
+            SDL_SetRenderTarget(ref.renderer, stretched);
+            SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+            SDL_SetTextureColorMod(tex, d.r, d.g, d.b);
+            SDL_SetTextureAlphaMod(tex, d.a);
+            SDL_RenderCopy(ref.renderer, tex, nullptr, nullptr);
+            SDL_SetRenderTarget(ref.renderer, nullptr);
+            SDL_SetTextureBlendMode(stretched, SDL_BLENDMODE_BLEND);
+            const SDL_Rect out{to.x, to.y, to.w, to.h};
+            SDL_RenderCopy(ref.renderer, stretched, nullptr, &out);
+            SDL_RenderFlush(ref.renderer);
+            SDL_DestroyTexture(stretched);
+        }
+        EXPECT_TRUE(t.SamePixels(ref)) << "scale " << scale;
+    }
 }
