@@ -26,6 +26,18 @@ uint32_t ColourOf(const DrawCommand& d) {
     return static_cast<uint32_t>(d.r) << 24 | static_cast<uint32_t>(d.g) << 16 |
            static_cast<uint32_t>(d.b) << 8 | d.a;
 }
+// Gives back the textures of a cache's entries that the frame did not mark used.
+template <typename Map>
+void DropUnused(Map& cache) {
+    for (auto it = cache.begin(); it != cache.end();) {
+        if (it->second.used) {
+            ++it;
+            continue;
+        }
+        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        it = cache.erase(it);
+    }
+}
 }  // namespace
 
 UiPainter::UiPainter(SDL_Renderer* renderer, const std::string& contentDir)
@@ -95,14 +107,7 @@ void UiPainter::Prepare(int width, int height) {
     for (size_t i = 0; i < stretched_.size(); ++i)
         if (stretched_[i])
             if (auto key = TintKey(i)) tinted_[*key].used = true;
-    for (auto it = tinted_.begin(); it != tinted_.end();) {
-        if (it->second.used) {
-            ++it;
-            continue;
-        }
-        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-        it = tinted_.erase(it);
-    }
+    DropUnused(tinted_);
     placed_.clear();
     bounds_.clear();
     for (size_t i = 0; i < commands.size(); ++i) {
@@ -306,14 +311,7 @@ void UiPainter::PrepareScaled() {
         found_[i] = &e;
         if (!e.texture) e.texture = MakeScaled(*key, looks_[i].picture, &e.tinted);
     }
-    for (auto it = scaled_.begin(); it != scaled_.end();) {
-        if (it->second.used) {
-            ++it;
-            continue;
-        }
-        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-        it = scaled_.erase(it);
-    }
+    DropUnused(scaled_);
     for (size_t i = 0; i < commands.size(); ++i) {
         if (!keys[i]) continue;
         const ScaledEntry* e = found_[i];
