@@ -71,8 +71,9 @@ void WorkerThread::Settle() const {
 
 void WorkerThread::Loop() {
     // The worker never waits on a lock the main thread also takes: such a lock would order
-    // everything the worker did before the main thread's next post. A short burst of posts
-    // finds it spinning; a still app finds it asleep.
+    // everything the worker did before the main thread's next post. A burst of posts finds it
+    // still awake; otherwise it sleeps. The awake spell is short: at start-up a handful of
+    // these workers yielding for long took the cores the first frame needs.
     auto idleSince = std::chrono::steady_clock::now();
     for (;;) {
         const uint32_t seen = wakes_.load(std::memory_order_acquire);
@@ -80,7 +81,7 @@ void WorkerThread::Loop() {
         if (!list) {
             if (stopping_.load(std::memory_order_acquire)) return;
             const bool longIdle =
-                std::chrono::steady_clock::now() - idleSince > std::chrono::milliseconds(20);
+                std::chrono::steady_clock::now() - idleSince > std::chrono::microseconds(200);
             if (longIdle)
                 Idle(seen);
             else
