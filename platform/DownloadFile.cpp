@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <fmt/format.h>
-#include <openssl/evp.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -14,6 +13,8 @@
 #include <filesystem>
 #include <mutex>
 #include <thread>
+
+#include "platform/CryptoLibrary.h"
 
 namespace {
 // Above the numbers Files::WriteAllBytes gives its own temporary files, and under ten digits.
@@ -41,18 +42,25 @@ std::string Hex(const unsigned char* d, unsigned n) {
 }  // namespace
 
 struct DownloadFile::Hash {
-    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+    // Null when libcrypto cannot be loaded: nothing is hashed and Final gives "".
+    const CryptoLibrary* crypto = CryptoLibrary::Load();
+    EVP_MD_CTX* ctx = crypto ? crypto->MD_CTX_new() : nullptr;
     bool finished = false;
     std::string hex;
-    Hash() { EVP_DigestInit_ex(ctx, EVP_sha256(), nullptr); }
-    ~Hash() { EVP_MD_CTX_free(ctx); }
-    void Update(const void* d, size_t n) { EVP_DigestUpdate(ctx, d, n); }
+    Hash() {
+        if (ctx) crypto->DigestInit_ex(ctx, crypto->sha256(), nullptr);
+    }
+    ~Hash() {
+        if (ctx) crypto->MD_CTX_free(ctx);
+    }
+    void Update(const void* d, size_t n) {
+        if (ctx) crypto->DigestUpdate(ctx, d, n);
+    }
     std::string Final() {
-        if (!finished) {
+        if (!finished && ctx) {
             unsigned char md[EVP_MAX_MD_SIZE];
             unsigned n = 0;
-            EVP_DigestFinal_ex(ctx, md, &n);
-            hex = Hex(md, n);
+            if (crypto->DigestFinal_ex(ctx, md, &n) == 1) hex = Hex(md, n);
             finished = true;
         }
         return hex;
@@ -242,6 +250,11 @@ bool DownloadFile::Seal(long long expectBytes, const std::string& expectSha256,
     const int synced = ::fsync(fd_) == 0 ? 0 : errno;
     const std::string sha = hasher_->Finish();
     hasher_.reset();
+    if (!expectSha256.empty() && sha.empty()) {
+        std::string cannot = "no hash";
+        CryptoLibrary::Load(&cannot);
+        return fail("cannot check the SHA-256: " + cannot);
+    }
     if (!expectSha256.empty() && sha != expectSha256)
         return fail(fmt::format("SHA-256 {} does not match the declared {}", sha, expectSha256));
     if (synced != 0) return fail(fmt::format("cannot sync {}: {}", tmp_, std::strerror(synced)));
