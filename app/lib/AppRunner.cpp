@@ -17,6 +17,7 @@
 #include "platform/Time.h"
 #include "platform/desktop/SdlEventPump.h"
 #include "platform/desktop/SdlWindow.h"
+#include "platform/desktop/TtfLibrary.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -43,14 +44,17 @@ bool SaveScreenshot(Engine& engine, const std::string& path) {
 // video start parses from the locale's Compose file (some fifty million instructions, a good
 // part of a plain SDL window's start-up), is left unread: an empty file is named while the
 // window opens, unless the user named one; children started later do not inherit it. The
-// content pack is read meanwhile on a thread of its own, which is done before the name goes.
+// content pack is read meanwhile on a thread of its own, which is done before the name goes,
+// and SDL_ttf with its font libraries is loaded on another.
 std::shared_ptr<SdlWindow> OpenWindow(App& app, const AppOptions& o, std::string* error) {
 #if defined(__linux__) && !defined(__ANDROID__)
     const bool named = std::getenv("XCOMPOSEFILE") != nullptr;
     if (!named) setenv("XCOMPOSEFILE", "/dev/null", 1);
 #endif
     app.LoadContentAhead();
+    std::thread fonts([] { TtfLibrary::Load(); });
     auto window = SdlWindow::Open("Glyphie ABC", o.windowWidth, o.windowHeight, true, error);
+    fonts.join();
     app.AwaitContentAhead();
 #if defined(__linux__) && !defined(__ANDROID__)
     if (!named) unsetenv("XCOMPOSEFILE");

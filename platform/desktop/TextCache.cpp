@@ -1,13 +1,13 @@
 #include "platform/desktop/TextCache.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <vector>
 
 #include "platform/Log.h"
 #include "platform/desktop/FontLocator.h"
+#include "platform/desktop/TtfLibrary.h"
 
 namespace {
 // The code points of UTF-8 text with the byte range of each; a malformed byte stands alone.
@@ -37,38 +37,45 @@ std::vector<CodePoint> Decode(const std::string& s) {
 
 // Labels are drawn large (tens of pixels), where a hinted glyph looks the same as the outline
 // itself; running each glyph's hinting program was most of the cost of a screen's first texts.
-void Unhinted(TTF_Font* font) {
-    TTF_SetFontHinting(font, TTF_HINTING_NONE);
+void Unhinted(const TtfLibrary& ttf, TTF_Font* font) {
+    ttf.SetFontHinting(font, TTF_HINTING_NONE);
 }
 }  // namespace
 
 TextCache::TextCache(SDL_Renderer* renderer, std::string fontPath, size_t capacity)
     : renderer_(renderer), fontPath_(std::move(fontPath)), capacity_(capacity) {
-    if (TTF_Init() != 0) {
-        Log::Error(std::string("SDL_ttf couldn't start: ") + TTF_GetError());
+    std::string why;
+    ttf_ = TtfLibrary::Load(&why);
+    if (ttf_ && ttf_->Init() != 0) {
+        why = TTF_GetError();
+        ttf_ = nullptr;
+    }
+    if (!ttf_) {
+        Log::Error("SDL_ttf couldn't start: " + why);
         fontPath_.clear();
     }
     if (fontPath_.empty()) Log::Warning("No font found: text labels are not drawn");
-    fallbackPath_ = FontLocator::SystemFont("");
+    if (ttf_) fallbackPath_ = FontLocator::SystemFont("");
     if (fallbackPath_ == fontPath_) fallbackPath_.clear();
 }
 
 TextCache::~TextCache() {
     for (auto& c : lru_) SDL_DestroyTexture(c.entry.texture);
-    for (auto& [size, f] : fonts_) TTF_CloseFont(f);
-    for (auto& [size, f] : fallbacks_) TTF_CloseFont(f);
-    TTF_Quit();
+    if (!ttf_) return;
+    for (auto& [size, f] : fonts_) ttf_->CloseFont(f);
+    for (auto& [size, f] : fallbacks_) ttf_->CloseFont(f);
+    ttf_->Quit();
 }
 
 TTF_Font* TextCache::FontOfSize(int pixelSize) {
     if (auto it = fonts_.find(pixelSize); it != fonts_.end()) return it->second;
-    TTF_Font* f = TTF_OpenFont(fontPath_.c_str(), pixelSize);
+    TTF_Font* f = ttf_->OpenFont(fontPath_.c_str(), pixelSize);
     if (!f) {
         Log::Error("Font \"" + fontPath_ + "\" couldn't be opened: " + TTF_GetError());
         fontPath_.clear();
         return nullptr;
     }
-    Unhinted(f);
+    Unhinted(*ttf_, f);
     fonts_[pixelSize] = f;
     return f;
 }
@@ -76,13 +83,13 @@ TTF_Font* TextCache::FontOfSize(int pixelSize) {
 TTF_Font* TextCache::FallbackOfSize(int pixelSize) {
     if (fallbackPath_.empty()) return nullptr;
     if (auto it = fallbacks_.find(pixelSize); it != fallbacks_.end()) return it->second;
-    TTF_Font* f = TTF_OpenFont(fallbackPath_.c_str(), pixelSize);
+    TTF_Font* f = ttf_->OpenFont(fallbackPath_.c_str(), pixelSize);
     if (!f) {
         Log::Error("Font \"" + fallbackPath_ + "\" couldn't be opened: " + TTF_GetError());
         fallbackPath_.clear();
         return nullptr;
     }
-    Unhinted(f);
+    Unhinted(*ttf_, f);
     fallbacks_[pixelSize] = f;
     return f;
 }
@@ -100,7 +107,7 @@ SDL_Surface* TextCache::RenderMixed(const std::string& text, int pixelSize, int 
     for (const CodePoint& cp : Decode(text)) {
         if (cp.ch == '\n') return nullptr;
         const bool neutral = cp.ch == ' ';
-        bool fallback = !neutral && !TTF_GlyphIsProvided32(font, cp.ch);
+        bool fallback = !neutral && !ttf_->GlyphIsProvided32(font, cp.ch);
         if (neutral && !runs.empty()) fallback = runs.back().fallback;
         any = any || fallback;
         if (runs.empty() || runs.back().fallback != fallback) runs.push_back({fallback, ""});
@@ -113,10 +120,10 @@ SDL_Surface* TextCache::RenderMixed(const std::string& text, int pixelSize, int 
     for (const Run& r : runs) {
         int w = 0, h = 0;
         TTF_Font* f = r.fallback ? other : font;
-        TTF_SizeUTF8(f, r.text.c_str(), &w, &h);
+        ttf_->SizeUTF8(f, r.text.c_str(), &w, &h);
         width += w;
-        ascent = std::max(ascent, TTF_FontAscent(f));
-        descent = std::max(descent, -TTF_FontDescent(f));
+        ascent = std::max(ascent, ttf_->FontAscent(f));
+        descent = std::max(descent, -ttf_->FontDescent(f));
     }
     // A line too long for its box wraps: drawn wholly in the font that has every glyph.
     if (wrapWidth > 0 && width > wrapWidth) return nullptr;
@@ -128,11 +135,11 @@ SDL_Surface* TextCache::RenderMixed(const std::string& text, int pixelSize, int 
     int x = 0;
     for (const Run& r : runs) {
         TTF_Font* f = r.fallback ? other : font;
-        SDL_Surface* part = TTF_RenderUTF8_Blended(f, r.text.c_str(), white);
+        SDL_Surface* part = ttf_->RenderUTF8_Blended(f, r.text.c_str(), white);
         if (!part) continue;
         // Runs share the baseline and do not overlap: copied as they are, alpha and all.
         SDL_SetSurfaceBlendMode(part, SDL_BLENDMODE_NONE);
-        SDL_Rect at{x, ascent - TTF_FontAscent(f), part->w, part->h};
+        SDL_Rect at{x, ascent - ttf_->FontAscent(f), part->w, part->h};
         SDL_BlitSurface(part, nullptr, line, &at);
         x += part->w;
         SDL_FreeSurface(part);
@@ -166,9 +173,9 @@ const TextCache::Entry* TextCache::Get(const std::string& text, int pixelSize, i
     }
     TTF_Font* font = FontOfSize(pixelSize);
     if (!font) return nullptr;
-    TTF_SetFontWrappedAlign(font, align == 0   ? TTF_WRAPPED_ALIGN_LEFT
-                                  : align == 2 ? TTF_WRAPPED_ALIGN_RIGHT
-                                               : TTF_WRAPPED_ALIGN_CENTER);
+    ttf_->SetFontWrappedAlign(font, align == 0   ? TTF_WRAPPED_ALIGN_LEFT
+                                    : align == 2 ? TTF_WRAPPED_ALIGN_RIGHT
+                                                 : TTF_WRAPPED_ALIGN_CENTER);
     const SDL_Color white{255, 255, 255, 255};
     SDL_Surface* s = RenderMixed(text, pixelSize, wrapWidth);
     if (!s) {
@@ -176,15 +183,15 @@ const TextCache::Entry* TextCache::Get(const std::string& text, int pixelSize, i
         TTF_Font* whole = font;
         if (TTF_Font* other = fallbackPath_.empty() ? nullptr : FallbackOfSize(pixelSize))
             for (const CodePoint& cp : Decode(text))
-                if (cp.ch != '\n' && cp.ch != ' ' && !TTF_GlyphIsProvided32(font, cp.ch)) {
-                    TTF_SetFontWrappedAlign(other, align == 0   ? TTF_WRAPPED_ALIGN_LEFT
-                                                   : align == 2 ? TTF_WRAPPED_ALIGN_RIGHT
-                                                                : TTF_WRAPPED_ALIGN_CENTER);
+                if (cp.ch != '\n' && cp.ch != ' ' && !ttf_->GlyphIsProvided32(font, cp.ch)) {
+                    ttf_->SetFontWrappedAlign(other, align == 0   ? TTF_WRAPPED_ALIGN_LEFT
+                                                     : align == 2 ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                  : TTF_WRAPPED_ALIGN_CENTER);
                     whole = other;
                     break;
                 }
-        s = TTF_RenderUTF8_Blended_Wrapped(whole, text.c_str(), white,
-                                           static_cast<Uint32>(std::max(0, wrapWidth)));
+        s = ttf_->RenderUTF8_Blended_Wrapped(whole, text.c_str(), white,
+                                             static_cast<Uint32>(std::max(0, wrapWidth)));
     }
     if (!s) return nullptr;
     Entry e{SDL_CreateTextureFromSurface(renderer_, s), s->w, s->h};

@@ -10,6 +10,7 @@ struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
 typedef struct _TTF_Font TTF_Font;
+struct TtfLibrary;
 
 // Text drawn with SDL2_ttf into white textures (the renderer tints them with the label's
 // colour), kept in a least-recently-used cache keyed by text, pixel size, wrap width and
@@ -45,6 +46,7 @@ class TextCache {
     void Evict();
 
     SDL_Renderer* renderer_;
+    const TtfLibrary* ttf_ = nullptr;  // null: SDL_ttf could not be loaded, nothing is drawn
     std::string fontPath_;
     size_t capacity_;
     std::map<int, TTF_Font*> fonts_;
