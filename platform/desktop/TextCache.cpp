@@ -180,16 +180,20 @@ const TextCache::Entry* TextCache::Get(const std::string& text, int pixelSize, i
     SDL_Surface* s = RenderMixed(text, pixelSize, wrapWidth);
     if (!s) {
         // A wrapped text with a symbol the font lacks is drawn wholly in the system font.
+        // The system font is opened only for a text that needs it: opening a face parses its
+        // tables, a good part of the cost of a screen's first texts.
         TTF_Font* whole = font;
-        if (TTF_Font* other = fallbackPath_.empty() ? nullptr : FallbackOfSize(pixelSize))
-            for (const CodePoint& cp : Decode(text))
-                if (cp.ch != '\n' && cp.ch != ' ' && !ttf_->GlyphIsProvided32(font, cp.ch)) {
-                    ttf_->SetFontWrappedAlign(other, align == 0   ? TTF_WRAPPED_ALIGN_LEFT
-                                                     : align == 2 ? TTF_WRAPPED_ALIGN_RIGHT
-                                                                  : TTF_WRAPPED_ALIGN_CENTER);
-                    whole = other;
-                    break;
-                }
+        const std::vector<CodePoint> points = Decode(text);
+        const bool lacking = std::any_of(points.begin(), points.end(), [&](const CodePoint& cp) {
+            return cp.ch != '\n' && cp.ch != ' ' && !ttf_->GlyphIsProvided32(font, cp.ch);
+        });
+        if (TTF_Font* other =
+                lacking && !fallbackPath_.empty() ? FallbackOfSize(pixelSize) : nullptr) {
+            ttf_->SetFontWrappedAlign(other, align == 0   ? TTF_WRAPPED_ALIGN_LEFT
+                                             : align == 2 ? TTF_WRAPPED_ALIGN_RIGHT
+                                                          : TTF_WRAPPED_ALIGN_CENTER);
+            whole = other;
+        }
         s = ttf_->RenderUTF8_Blended_Wrapped(whole, text.c_str(), white,
                                              static_cast<Uint32>(std::max(0, wrapWidth)));
     }
