@@ -1,43 +1,26 @@
 #include "platform/desktop/MixerLibrary.h"
 
-#include <mutex>
-
 #include "platform/SharedLibrary.h"
 
-namespace {
-
-std::once_flag gOnce;
-MixerLibrary gLibrary;
-const MixerLibrary* gLoaded = nullptr;
-std::string gWhy;
-
-void Open() {
-    // Never closed: the audio thread may run its callbacks until the process ends.
-    SharedLibrary lib("libSDL2_mixer-2.0.so.0", "SDL_mixer");
-    MixerLibrary& m = gLibrary;
-    const bool ok =
-        lib.Bind("Mix_Init", &m.Init) && lib.Bind("Mix_Quit", &m.Quit) &&
-        lib.Bind("Mix_OpenAudioDevice", &m.OpenAudioDevice) &&
-        lib.Bind("Mix_CloseAudio", &m.CloseAudio) && lib.Bind("Mix_QuerySpec", &m.QuerySpec) &&
-        lib.Bind("Mix_AllocateChannels", &m.AllocateChannels) &&
-        lib.Bind("Mix_LoadWAV_RW", &m.LoadWAV_RW) &&
-        lib.Bind("Mix_QuickLoad_RAW", &m.QuickLoad_RAW) &&
-        lib.Bind("Mix_FreeChunk", &m.FreeChunk) &&
-        lib.Bind("Mix_PlayChannelTimed", &m.PlayChannelTimed) &&
-        lib.Bind("Mix_HaltChannel", &m.HaltChannel) &&
-        lib.Bind("Mix_ExpireChannel", &m.ExpireChannel) && lib.Bind("Mix_Playing", &m.Playing) &&
-        lib.Bind("Mix_Pause", &m.Pause) && lib.Bind("Mix_Resume", &m.Resume) &&
-        lib.Bind("Mix_Volume", &m.Volume) && lib.Bind("Mix_RegisterEffect", &m.RegisterEffect);
-    if (ok)
-        gLoaded = &gLibrary;
-    else
-        gWhy = lib.why();
-}
-
-}  // namespace
-
 const MixerLibrary* MixerLibrary::Load(std::string* error) {
-    std::call_once(gOnce, Open);
-    if (!gLoaded && error) *error = gWhy;
-    return gLoaded;
+    // Never closed: the audio thread may run its callbacks until the process ends.
+    return SharedLibrary::LoadOnce<MixerLibrary>(
+        "libSDL2_mixer-2.0.so.0", "SDL_mixer",
+        [](SharedLibrary& lib, MixerLibrary& m) {
+            return lib.Bind("Mix_Init", &m.Init) && lib.Bind("Mix_Quit", &m.Quit) &&
+                   lib.Bind("Mix_OpenAudioDevice", &m.OpenAudioDevice) &&
+                   lib.Bind("Mix_CloseAudio", &m.CloseAudio) &&
+                   lib.Bind("Mix_QuerySpec", &m.QuerySpec) &&
+                   lib.Bind("Mix_AllocateChannels", &m.AllocateChannels) &&
+                   lib.Bind("Mix_LoadWAV_RW", &m.LoadWAV_RW) &&
+                   lib.Bind("Mix_QuickLoad_RAW", &m.QuickLoad_RAW) &&
+                   lib.Bind("Mix_FreeChunk", &m.FreeChunk) &&
+                   lib.Bind("Mix_PlayChannelTimed", &m.PlayChannelTimed) &&
+                   lib.Bind("Mix_HaltChannel", &m.HaltChannel) &&
+                   lib.Bind("Mix_ExpireChannel", &m.ExpireChannel) &&
+                   lib.Bind("Mix_Playing", &m.Playing) && lib.Bind("Mix_Pause", &m.Pause) &&
+                   lib.Bind("Mix_Resume", &m.Resume) && lib.Bind("Mix_Volume", &m.Volume) &&
+                   lib.Bind("Mix_RegisterEffect", &m.RegisterEffect);
+        },
+        error);
 }
