@@ -19,7 +19,7 @@ void ButtonEffect::StartPulse() {
     RectTransform* rt = rectTransform();
     Tween::Kill(rt);
     rt->SetLocalScale({kPulseHigh, kPulseHigh});
-    DOScale(rt, kPulseLow, kPulseHalf).SetLoops(-1, LoopType::Yoyo);
+    DOScale(rt, kPulseLow, kPulseHalf).SetLoops(-1, LoopType::Yoyo).SetStepRate(kPulseSteps);
 }
 
 void ButtonEffect::OnPointerDown(PointerEventData& /*eventData*/) {

@@ -13,6 +13,9 @@ class ButtonEffect : public Component, public IPointerDownHandler, public IPoint
     static constexpr float kPulseHigh = 1.05f;
     static constexpr float kPulseLow = 0.95f;
     static constexpr float kPulseHalf = 0.5f;
+    // The pulse moves 30 times a second: as smooth to the eye at this size and speed, and a
+    // menu that only pulses draws every other frame.
+    static constexpr float kPulseSteps = 30.f;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -79,6 +79,11 @@ Tween& Tween::SetLoops(int loops, LoopType type) {
     return *this;
 }
 
+Tween& Tween::SetStepRate(float stepsPerSecond) {
+    if (core_) core_->stepRate = stepsPerSecond > 0 ? stepsPerSecond : 0;
+    return *this;
+}
+
 Tween& Tween::SetUpdate(bool ignoreTimeScale) {
     if (core_) core_->ignoreTimeScale = ignoreTimeScale;
     return *this;

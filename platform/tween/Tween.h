@@ -43,6 +43,10 @@ class Tween {
     Tween& SetLoops(int loops, LoopType type = LoopType::Restart);
     // True: runs in real time, unaffected by the time scale.
     Tween& SetUpdate(bool ignoreTimeScale);
+    // The value moves this many times a second and holds between (0, the default: every
+    // frame). An endless idle effect at half the frame rate leaves every other frame of a
+    // still screen with nothing to draw.
+    Tween& SetStepRate(float stepsPerSecond);
     // Runs once, after the final value is applied; never for endless loops or a plain kill.
     Tween& OnComplete(std::function<void()> fn);
     // Runs after every step that moved the value (not during the delay).

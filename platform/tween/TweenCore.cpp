@@ -1,6 +1,7 @@
 #include "platform/tween/TweenCore.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -59,6 +60,13 @@ void TweenCore::Render(double loopTime, int loopIndex) {
     apply(Evaluate(ease, static_cast<float>(forward ? p : 1 - p)));
 }
 
+double TweenCore::Shown(double loopTime) const {
+    if (stepRate <= 0) return loopTime;
+    const double rate = stepRate;
+    // Frame steps that add up to a step count as reaching it.
+    return std::floor(loopTime * rate + kEpsilon) / rate;
+}
+
 double TweenCore::Advance(double dt) {
     if (!IsActive()) return dt;
     if (dt < 0) dt = 0;
@@ -81,7 +89,7 @@ double TweenCore::Advance(double dt) {
         if (loopTime_ + dt + kEpsilon < d) {
             loopTime_ += dt;
             elapsed_ += dt;
-            Render(loopTime_, loopIndex_);
+            Render(Shown(loopTime_), loopIndex_);
             if (!IsActive()) return -1;
             if (onUpdate) onUpdate();
             return -1;

@@ -27,6 +27,7 @@ class TweenCore {
     int loops = 1;  // -1: endless
     LoopType loopType = LoopType::Restart;
     bool ignoreTimeScale = false;
+    float stepRate = 0;  // > 0: the value moves this many times a second (ends stay exact)
     std::function<void()> onComplete;
     std::function<void()> onUpdate;
     std::function<void()> begin;       // captures start values; runs once
@@ -74,6 +75,8 @@ class TweenCore {
 
   private:
     int TotalLoops() const { return loops == 0 ? 1 : loops; }
+    // Where within a loop the value is shown: the last step reached when stepped.
+    double Shown(double loopTime) const;
 
     Ref<Object> target_;
     const Object* targetKey_ = nullptr;

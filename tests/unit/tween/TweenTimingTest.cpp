@@ -149,6 +149,29 @@ TEST_F(TweenTest, EndlessYoyoBouncesBetweenItsEndsAndNeverCompletes) {
     EXPECT_EQ(manager.Count(), 1u);
 }
 
+// At 30 steps a second on 60 Hz frames the value moves on every other frame, in the same
+// places the unstepped tween passes, and every half-cycle still lands exactly on its end.
+TEST_F(TweenTest, ASteppedTweenMovesOnEveryOtherFrameAndStillLandsOnItsEnds) {
+    auto stepped = std::make_shared<Thing>(), smooth = std::make_shared<Thing>();
+    stepped->value = smooth->value = 1.05f;
+    ToValue(stepped, 0.95f, 0.5f).SetLoops(-1, LoopType::Yoyo).SetStepRate(30);
+    ToValue(smooth, 0.95f, 0.5f).SetLoops(-1, LoopType::Yoyo);
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        int moves = 0;
+        for (int i = 1; i <= 30; ++i) {
+            const float before = stepped->value;
+            Frames(1);
+            if (stepped->value != before) ++moves;
+            if (i % 2 == 0)
+                EXPECT_FLOAT_EQ(stepped->value, smooth->value) << "frame " << i;
+            else
+                EXPECT_EQ(stepped->value, before) << "frame " << i;
+        }
+        EXPECT_EQ(moves, 15) << "half-cycle " << cycle;
+        EXPECT_FLOAT_EQ(stepped->value, cycle % 2 == 0 ? 0.95f : 1.05f);
+    }
+}
+
 TEST_F(TweenTest, FiniteLoopsEndWhereTheirLastLoopEnds) {
     struct Case {
         LoopType type;
