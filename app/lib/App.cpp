@@ -85,6 +85,14 @@ void App::LoadContentAhead() {
                                [this] { return LoadContentAndSettings(&contentAheadError_); });
 }
 
+std::vector<std::string> App::FirstScenePictureFiles() const {
+    std::vector<std::string> files;
+    if (!options_.scene.empty() || contentDir_.empty()) return files;
+    for (const std::string& p : SceneCatalog::FirstScenePictures())
+        files.push_back((std::filesystem::path(contentDir_) / p).string());
+    return files;
+}
+
 void App::AwaitContentAhead() {
     if (contentAhead_.valid()) contentAhead_.wait();
 }

@@ -4,6 +4,7 @@
 #include <future>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/lib/AppOptions.h"
 
@@ -31,6 +32,9 @@ class App {
     void LoadContentAhead();
     // Waits until that reading is done (nothing when it was not started).
     void AwaitContentAhead();
+    // The files of the pictures the first scene draws, once the content folder is known (after
+    // LoadContentAhead); none when a scene was named to start in.
+    std::vector<std::string> FirstScenePictureFiles() const;
     // Builds the engine and loads the first scene; false with a message when it cannot (the
     // data folder held by another app among others).
     bool Start(std::string* error);

@@ -15,6 +15,7 @@
 #include "platform/IRenderer.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
+#include "platform/desktop/PictureReadAhead.h"
 #include "platform/desktop/SdlEventPump.h"
 #include "platform/desktop/SdlWindow.h"
 #include "platform/desktop/TtfLibrary.h"
@@ -52,6 +53,7 @@ std::shared_ptr<SdlWindow> OpenWindow(App& app, const AppOptions& o, std::string
     if (!named) setenv("XCOMPOSEFILE", "/dev/null", 1);
 #endif
     app.LoadContentAhead();
+    PictureReadAhead::Start(app.FirstScenePictureFiles());
     std::thread fonts([] { TtfLibrary::Load(); });
     auto window = SdlWindow::Open("Glyphie ABC", o.windowWidth, o.windowHeight, true, error);
     fonts.join();
@@ -110,6 +112,8 @@ int RunDesktop(const AppOptions& o) {
                                          0.0, kMaxFrameSeconds);
             last = frameStart;
             engine.Step(dt);
+            // The first frame took what it drew; the rest are read when first drawn.
+            if (frames == 0) PictureReadAhead::Clear();
             ++frames;
             if (engine.QuitRequested()) break;
             // Vertical sync may already wait; the target rate is a cap either way.

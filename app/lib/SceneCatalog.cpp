@@ -18,6 +18,10 @@ void SceneCatalog::AddExtra(const std::string& name, Registrar registrar) {
     Extras().emplace(name, std::move(registrar));
 }
 
+std::vector<std::string> SceneCatalog::FirstScenePictures() {
+    return ShellScenes::SplashPictures();
+}
+
 void SceneCatalog::RegisterAll(App& app) {
     Engine& e = app.engine();
     App* a = &app;

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class App;
 
@@ -10,6 +11,8 @@ class SceneCatalog {
   public:
     static void RegisterAll(App& app);
     static int FirstScene() { return 0; }
+    // The pictures the first scene draws (inside the content folder).
+    static std::vector<std::string> FirstScenePictures();
 
     // Scenes a build adds to the app's own (the test kit's development scene), registered
     // with every app started afterwards. Adding the same name twice keeps the first.

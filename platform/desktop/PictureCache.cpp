@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Log.h"
+#include "platform/desktop/PictureReadAhead.h"
 #include "platform/desktop/PngFile.h"
 
 namespace {
@@ -120,7 +121,8 @@ SDL_Texture* PictureCache::Get(const std::string& path, float drawW, float drawH
     std::filesystem::path p(path);
     if (p.is_relative() && !contentDir_.empty()) p = std::filesystem::path(contentDir_) / p;
     std::string why;
-    SDL_Surface* s = PngFile::ReadPicture(p.string(), &why);
+    SDL_Surface* s = PictureReadAhead::Take(p.string());
+    if (!s) s = PngFile::ReadPicture(p.string(), &why);
     SDL_Texture* tex = nullptr;
     Entry e;
     if (s) {

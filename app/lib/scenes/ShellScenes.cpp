@@ -55,6 +55,8 @@ GameObject* SceneCanvas() {
     return canvas;
 }
 
+constexpr const char* kSplashIcon = "icons/icon_large.png";
+
 // A full-screen gradient from `tint` at the top to a deeper shade at the bottom, with a few
 // soft bubbles.
 void Backdrop(GameObject* parent, Color tint) {
@@ -265,6 +267,10 @@ void FreshSelection(GlobalState* global) {
 }
 }  // namespace
 
+std::vector<std::string> ShellScenes::SplashPictures() {
+    return {kGradient, kCircle, kShadowRound, kSplashIcon, kBar};
+}
+
 void ShellScenes::BuildSplash(App& app) {
     if (!AppManagersBuilder::Present()) AppManagersBuilder::Build(app);
     const ContentPack& pack = app.content();
@@ -272,7 +278,7 @@ void ShellScenes::BuildSplash(App& app) {
     Backdrop(canvas, kViolet);
 
     Shadow(canvas, {0, 360}, {440, 440}, true);
-    Shape("imgIcon", canvas, {0, 360}, {440, 440}, kWhite, "icons/icon_large.png");
+    Shape("imgIcon", canvas, {0, 360}, {440, 440}, kWhite, kSplashIcon);
     Label("txtAppName", canvas, app.settings().GetString("displayName", "Glyphie ABC"),
           Type::kDisplay, kWhite, {0, 0}, {1000, 170});
     Label("txtTagline", canvas, "Letters \xE2\x80\xA2 Sounds \xE2\x80\xA2 Colours", Type::kText,

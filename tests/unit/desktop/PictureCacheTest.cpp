@@ -3,11 +3,13 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/desktop/DrawCommand.h"
 #include "platform/desktop/DrawReplay.h"
 #include "platform/desktop/PictureCache.h"
+#include "platform/desktop/PictureReadAhead.h"
 #include "platform/desktop/PngFile.h"
 #include "unit/util/TempDir.h"
 
@@ -103,4 +105,38 @@ TEST(PictureCacheTest, TintedCopiesDrawTheSamePixels) {
     };
     EXPECT_TRUE(near(Drawn(dir.Path(), "opaque.png", tints[0], true)[30 * 40 + 20], 83, 34, 61));
     EXPECT_TRUE(near(Drawn(dir.Path(), "opaque.png", tints[1], true)[30 * 40 + 20], 87, 62, 75));
+}
+
+// A picture read ahead is taken by the first cache that asks for it, once: after that, and for
+// files never asked for or that would not read, the cache reads the file itself. What is not
+// taken is freed by Clear (the leak check sees to that).
+TEST(PictureCacheTest, APictureReadAheadIsTakenOnceThenTheFileIsRead) {
+    TempDir dir;
+    const std::string a = dir.Path() + "/a.png", b = dir.Path() + "/b.png";
+    WritePicture(a, 8, 6, 0xFFFF0000);
+    WritePicture(b, 8, 6, 0xFF00FF00);
+    PictureReadAhead::Start({a, b, dir.Path() + "/missing.png"});
+    // Waits for the reader. Then the file changes: a size tells which read a texture came from.
+    EXPECT_EQ(PictureReadAhead::Take(dir.Path() + "/never-asked.png"), nullptr);
+    WritePicture(a, 4, 2, 0xFF0000FF);
+    SDL_Surface* window = SDL_CreateRGBSurfaceWithFormat(0, 40, 60, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(window);
+    auto size = [](SDL_Texture* t) {
+        int w = 0, h = 0;
+        if (t) SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+        return std::make_pair(w, h);
+    };
+    {
+        PictureCache first(r, dir.Path());
+        EXPECT_EQ(size(first.Get("a.png", 8, 6)), std::make_pair(8, 6));
+        EXPECT_EQ(first.Get("missing.png", 8, 6), nullptr);
+    }
+    {
+        PictureCache second(r, dir.Path());
+        EXPECT_EQ(size(second.Get("a.png", 8, 6)), std::make_pair(4, 2));
+    }
+    PictureReadAhead::Clear();  // b was never taken
+    EXPECT_EQ(PictureReadAhead::Take(b), nullptr);
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(window);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <set>
 
@@ -97,4 +98,34 @@ TEST_F(MainMenuTest, HoldingAWritesTheViewToAPng) {
     auto bytes = Files::ReadAllBytes(path);
     ASSERT_TRUE(bytes);
     EXPECT_EQ(bytes->substr(1, 3), "PNG");
+}
+
+// The desktop reads the first scene's pictures while its window opens: the list must be what
+// the splash draws, or the first frame reads the rest itself and the list reads for nothing.
+TEST(FirstScenePictures, AreThePicturesTheSplashDraws) {
+    Log::SetStderr(false);
+    TempDir dir;
+    AppOptions o;
+    o.headless = true;
+    o.content = GLYPHIE_SOURCE_DIR "/assets";
+    o.dataDir = dir.Path();
+    {
+        App app(o);
+        std::string error;
+        ASSERT_TRUE(app.Start(&error)) << error;
+        app.engine().Step();
+        ASSERT_EQ(app.engine().activeScene()->name(), "Splash");
+        std::set<std::string> drawn;
+        for (Image* img : app.engine().FindObjectsOfType<Image>())
+            if (img->sprite && !img->sprite->path.empty()) drawn.insert(img->sprite->path);
+        std::set<std::string> listed;
+        for (const std::string& f : app.FirstScenePictureFiles())
+            listed.insert(std::filesystem::path(f).lexically_relative(app.contentDir()).string());
+        EXPECT_EQ(listed, drawn);
+        EXPECT_EQ(listed.size(), app.FirstScenePictureFiles().size()) << "listed twice";
+    }
+    o.scene = "Main";  // a scene named to start in has pictures of its own
+    App named(o);
+    EXPECT_TRUE(named.FirstScenePictureFiles().empty());
+    Log::SetStderr(true);
 }
