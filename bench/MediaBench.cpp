@@ -165,7 +165,7 @@ std::vector<std::string> FfmpegCommand(const std::string& clip, int threads, boo
 // against ffmpeg doing the same work and against ffmpeg decoding alone, each with process set-up
 // taken away, turn about in each iteration. The machine's load moves every run's CPU time, so
 // each ratio is the median of the iterations' own ratios (ours against the references run right
-// after it), and the times are medians too.
+// after it, less the median set-up), and the times are medians too.
 void BM_VideoDecodePresent480p_vsFfmpeg(benchmark::State& state) {
     const Clip480& clip = Clip480::Get();
     if (!clip.error.empty()) {
@@ -175,7 +175,7 @@ void BM_VideoDecodePresent480p_vsFfmpeg(benchmark::State& state) {
     // FFmpeg's libraries are loaded before the clock starts, as the reference's loading is
     // subtracted with its set-up; the player's opening, probing and decoder set-up are counted.
     MediaModule::Codecs();
-    std::vector<double> ours, mainThread, same, decode, setup, sameRatio, decodeRatio;
+    std::vector<double> ours, mainThread, same, decode, setup, decodeSetups, sameRatio, decodeRatio;
     uint64_t presented = 0, dropped = 0;
     int threads = 0;
     for (auto _ : state) {
@@ -215,11 +215,19 @@ void BM_VideoDecodePresent480p_vsFfmpeg(benchmark::State& state) {
             return;
         }
         ours.push_back(oursCpu);
-        same.push_back(sameAll - sameSetup);
-        decode.push_back(decodeAll - decodeSetup);
+        same.push_back(sameAll);
+        decode.push_back(decodeAll);
         setup.push_back(sameSetup);
-        sameRatio.push_back(oursCpu / same.back());
-        decodeRatio.push_back(oursCpu / decode.back());
+        decodeSetups.push_back(decodeSetup);
+    }
+    // Set-up is taken away as the median of every run's: one slow set-up run would otherwise
+    // shrink its reference and swell that run's ratio.
+    const double sameSetupCpu = Median(setup), decodeSetupCpu = Median(decodeSetups);
+    for (size_t i = 0; i < ours.size(); ++i) {
+        same[i] -= sameSetupCpu;
+        decode[i] -= decodeSetupCpu;
+        sameRatio.push_back(ours[i] / same[i]);
+        decodeRatio.push_back(ours[i] / decode[i]);
     }
     const auto n = static_cast<double>(state.iterations());
     state.counters["ours_cpu_s"] = Median(ours);
@@ -238,7 +246,7 @@ void BM_VideoDecodePresent480p_vsFfmpeg(benchmark::State& state) {
     state.counters["presented"] = static_cast<double>(presented) / n;
     state.counters["dropped"] = static_cast<double>(dropped) / n;
 }
-BENCHMARK(BM_VideoDecodePresent480p_vsFfmpeg)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VideoDecodePresent480p_vsFfmpeg)->Iterations(7)->Unit(benchmark::kMillisecond);
 
 // From Play on a clip in the data folder to its first picture in the target texture; frames
 // are stepped back to back. With range(0) = 1 the clip was prepared beforehand.
