@@ -3,7 +3,6 @@
 #include <fontconfig/fontconfig.h>
 
 #include <filesystem>
-#include <mutex>
 
 #include "platform/SharedLibrary.h"
 
@@ -29,20 +28,18 @@ struct Fontconfig {
     void (*PatternDestroy)(FcPattern* p) = nullptr;
 
     static const Fontconfig* Get() {
-        static Fontconfig fc;
-        static bool ok = false;
-        static std::once_flag once;
-        std::call_once(once, [] {
-            SharedLibrary so("libfontconfig.so.1", "fontconfig");
-            ok = so.IsOpen() && so.Bind("FcInit", &fc.Init) && so.Bind("FcFini", &fc.Fini) &&
-                 so.Bind("FcNameParse", &fc.NameParse) &&
-                 so.Bind("FcConfigSubstitute", &fc.ConfigSubstitute) &&
-                 so.Bind("FcDefaultSubstitute", &fc.DefaultSubstitute) &&
-                 so.Bind("FcFontMatch", &fc.FontMatch) &&
-                 so.Bind("FcPatternGetString", &fc.PatternGetString) &&
-                 so.Bind("FcPatternDestroy", &fc.PatternDestroy);
-        });
-        return ok ? &fc : nullptr;
+        return SharedLibrary::LoadOnce<Fontconfig>(
+            "libfontconfig.so.1", "fontconfig",
+            [](SharedLibrary& so, Fontconfig& fc) {
+                return so.Bind("FcInit", &fc.Init) && so.Bind("FcFini", &fc.Fini) &&
+                       so.Bind("FcNameParse", &fc.NameParse) &&
+                       so.Bind("FcConfigSubstitute", &fc.ConfigSubstitute) &&
+                       so.Bind("FcDefaultSubstitute", &fc.DefaultSubstitute) &&
+                       so.Bind("FcFontMatch", &fc.FontMatch) &&
+                       so.Bind("FcPatternGetString", &fc.PatternGetString) &&
+                       so.Bind("FcPatternDestroy", &fc.PatternDestroy);
+            },
+            nullptr);
     }
 };
 

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <mutex>
 
 #include "platform/SharedLibrary.h"
 
@@ -25,19 +24,12 @@ bool LooksLikePng(const std::string& path) {
 // SDL_image's one call that the other formats need (its errors are SDL's).
 struct ImageLibrary {
     SDL_Surface* (*Load)(const char* file) = nullptr;
-    std::string why;
 
-    static const ImageLibrary& Get() {
-        static ImageLibrary lib;
-        static std::once_flag once;
-        std::call_once(once, [] {
-            SharedLibrary so("libSDL2_image-2.0.so.0", "SDL_image");
-            if (!so.IsOpen() || !so.Bind("IMG_Load", &lib.Load)) {
-                lib.Load = nullptr;
-                lib.why = so.why();
-            }
-        });
-        return lib;
+    static const ImageLibrary* Get(std::string* error) {
+        return SharedLibrary::LoadOnce<ImageLibrary>(
+            "libSDL2_image-2.0.so.0", "SDL_image",
+            [](SharedLibrary& so, ImageLibrary& lib) { return so.Bind("IMG_Load", &lib.Load); },
+            error);
     }
 };
 }  // namespace
@@ -69,12 +61,9 @@ SDL_Surface* PngFile::Read(const std::string& path, std::string* error) {
 
 SDL_Surface* PngFile::ReadPicture(const std::string& path, std::string* error) {
     if (LooksLikePng(path)) return Read(path, error);
-    const ImageLibrary& lib = ImageLibrary::Get();
-    if (!lib.Load) {
-        if (error) *error = lib.why;
-        return nullptr;
-    }
-    SDL_Surface* loaded = lib.Load(path.c_str());
+    const ImageLibrary* lib = ImageLibrary::Get(error);
+    if (!lib) return nullptr;
+    SDL_Surface* loaded = lib->Load(path.c_str());
     if (!loaded) {
         if (error) *error = SDL_GetError();
         return nullptr;

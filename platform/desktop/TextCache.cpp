@@ -40,6 +40,13 @@ std::vector<CodePoint> Decode(const std::string& s) {
 void Unhinted(const TtfLibrary& ttf, TTF_Font* font) {
     ttf.SetFontHinting(font, TTF_HINTING_NONE);
 }
+
+// `align` as TextCache takes it: 0 left, 1 centre, 2 right.
+int WrappedAlign(int align) {
+    return align == 0   ? TTF_WRAPPED_ALIGN_LEFT
+           : align == 2 ? TTF_WRAPPED_ALIGN_RIGHT
+                        : TTF_WRAPPED_ALIGN_CENTER;
+}
 }  // namespace
 
 TextCache::TextCache(SDL_Renderer* renderer, std::string fontPath, size_t capacity)
@@ -173,9 +180,7 @@ const TextCache::Entry* TextCache::Get(const std::string& text, int pixelSize, i
     }
     TTF_Font* font = FontOfSize(pixelSize);
     if (!font) return nullptr;
-    ttf_->SetFontWrappedAlign(font, align == 0   ? TTF_WRAPPED_ALIGN_LEFT
-                                    : align == 2 ? TTF_WRAPPED_ALIGN_RIGHT
-                                                 : TTF_WRAPPED_ALIGN_CENTER);
+    ttf_->SetFontWrappedAlign(font, WrappedAlign(align));
     const SDL_Color white{255, 255, 255, 255};
     SDL_Surface* s = RenderMixed(text, pixelSize, wrapWidth);
     if (!s) {
@@ -189,9 +194,7 @@ const TextCache::Entry* TextCache::Get(const std::string& text, int pixelSize, i
         });
         if (TTF_Font* other =
                 lacking && !fallbackPath_.empty() ? FallbackOfSize(pixelSize) : nullptr) {
-            ttf_->SetFontWrappedAlign(other, align == 0   ? TTF_WRAPPED_ALIGN_LEFT
-                                             : align == 2 ? TTF_WRAPPED_ALIGN_RIGHT
-                                                          : TTF_WRAPPED_ALIGN_CENTER);
+            ttf_->SetFontWrappedAlign(other, WrappedAlign(align));
             whole = other;
         }
         s = ttf_->RenderUTF8_Blended_Wrapped(whole, text.c_str(), white,

@@ -5,8 +5,8 @@
 #include <string>
 
 // The SDL_ttf calls of TextCache, opened with dlopen: SDL_ttf with FreeType, HarfBuzz and the
-// GLib behind it take a plain window's start-up time again to load, so the app opens them on a
-// thread of its own while the window opens (LoadAhead) rather than before main.
+// GLib behind it take a plain window's start-up time again to load, so the desktop opens them on
+// a thread of its own while the window opens rather than before main.
 struct TtfLibrary {
     int (*Init)();
     void (*Quit)();
