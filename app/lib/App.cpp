@@ -93,6 +93,10 @@ std::vector<std::string> App::FirstScenePictureFiles() const {
     return files;
 }
 
+std::string App::FirstFrameTextsFile() const {
+    return (std::filesystem::path(DataDir()) / "first_frame_texts.json").string();
+}
+
 void App::AwaitContentAhead() {
     if (contentAhead_.valid()) contentAhead_.wait();
 }

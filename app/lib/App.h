@@ -35,6 +35,8 @@ class App {
     // The files of the pictures the first scene draws, once the content folder is known (after
     // LoadContentAhead); none when a scene was named to start in.
     std::vector<std::string> FirstScenePictureFiles() const;
+    // Where the texts of a run's first frame are noted for the next run to draw ahead.
+    std::string FirstFrameTextsFile() const;
     // Builds the engine and loads the first scene; false with a message when it cannot (the
     // data folder held by another app among others).
     bool Start(std::string* error);

@@ -18,7 +18,7 @@
 #include "platform/desktop/PictureReadAhead.h"
 #include "platform/desktop/SdlEventPump.h"
 #include "platform/desktop/SdlWindow.h"
-#include "platform/desktop/TtfLibrary.h"
+#include "platform/desktop/TextReadAhead.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -45,8 +45,9 @@ bool SaveScreenshot(Engine& engine, const std::string& path) {
 // video start parses from the locale's Compose file (some fifty million instructions, a good
 // part of a plain SDL window's start-up), is left unread: an empty file is named while the
 // window opens, unless the user named one; children started later do not inherit it. The
-// content pack is read meanwhile on a thread of its own, which is done before the name goes,
-// and SDL_ttf with its font libraries is loaded on another.
+// content pack is read meanwhile on a thread of its own, which is done before the name goes;
+// the first scene's pictures are read on another, and SDL_ttf with its font libraries is loaded
+// on a third, which also draws the texts the last run's first frame drew.
 std::shared_ptr<SdlWindow> OpenWindow(App& app, const AppOptions& o, std::string* error) {
 #if defined(__linux__) && !defined(__ANDROID__)
     const bool named = std::getenv("XCOMPOSEFILE") != nullptr;
@@ -54,9 +55,8 @@ std::shared_ptr<SdlWindow> OpenWindow(App& app, const AppOptions& o, std::string
 #endif
     app.LoadContentAhead();
     PictureReadAhead::Start(app.FirstScenePictureFiles());
-    std::thread fonts([] { TtfLibrary::Load(); });
+    TextReadAhead::Start(app.FirstFrameTextsFile());
     auto window = SdlWindow::Open("Glyphie ABC", o.windowWidth, o.windowHeight, true, error);
-    fonts.join();
     app.AwaitContentAhead();
 #if defined(__linux__) && !defined(__ANDROID__)
     if (!named) unsetenv("XCOMPOSEFILE");
@@ -99,7 +99,9 @@ int RunDesktop(const AppOptions& o) {
         auto last = Clock::now();
         while (o.frames < 0 || frames < o.frames) {
             const auto frameStart = Clock::now();
-            if (!pump.Pump(engine)) break;
+            // The window system's first events (the window mapped, exposed, focused) take it
+            // several round trips to describe; the first frame is shown before they are read.
+            if (frames > 0 && !pump.Pump(engine)) break;
             window->SetVSync(engine.vSyncCount > 0);
             if (engine.IsPaused()) {
                 // In the background no frames run; the window is only kept drawn.
@@ -113,7 +115,10 @@ int RunDesktop(const AppOptions& o) {
             last = frameStart;
             engine.Step(dt);
             // The first frame took what it drew; the rest are read when first drawn.
-            if (frames == 0) PictureReadAhead::Clear();
+            if (frames == 0) {
+                PictureReadAhead::Clear();
+                TextReadAhead::Finish();
+            }
             ++frames;
             if (engine.QuitRequested()) break;
             // Vertical sync may already wait; the target rate is a cap either way.
@@ -123,6 +128,8 @@ int RunDesktop(const AppOptions& o) {
                                      std::chrono::duration<double>(1.0 / engine.targetFrameRate)));
         }
         if (!o.screenshot.empty() && !SaveScreenshot(engine, o.screenshot)) rc = 1;
+        TextReadAhead::Finish();  // when no frame ran
+        TextReadAhead::AwaitWritten();
         app->Quit();  // quit hooks, store flushed, the data folder let go
     }
     app.reset();

@@ -1,21 +1,19 @@
 #pragma once
 
 #include <list>
-#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
+#include "platform/desktop/TextRaster.h"
+
 struct SDL_Renderer;
 struct SDL_Texture;
-struct SDL_Surface;
-typedef struct _TTF_Font TTF_Font;
-struct TtfLibrary;
 
-// Text drawn with SDL2_ttf into white textures (the renderer tints them with the label's
-// colour), kept in a least-recently-used cache keyed by text, pixel size, wrap width and
-// alignment. Symbols the font lacks (a reader font has no arrows or stars) are drawn in the
-// system font: a line in runs of each, a wrapped text wholly in the system font.
+// Texts as white textures (the renderer tints them with the label's colour), kept in a
+// least-recently-used cache keyed by text, pixel size, wrap width and alignment. The first
+// cache of a run takes the texts and fonts that were drawn ahead while the window opened.
 class TextCache {
   public:
     struct Entry {
@@ -35,23 +33,14 @@ class TextCache {
     // Entries got before this may be let go to keep to the capacity.
     void NewFrame() { ++frame_; }
     size_t size() const { return lru_.size(); }
-    bool hasFont() const { return !fontPath_.empty(); }
+    bool hasFont() const { return raster_->hasFont(); }
 
   private:
-    TTF_Font* FontOfSize(int pixelSize);
-    TTF_Font* FallbackOfSize(int pixelSize);
-    // The text in runs of one line each font draws; null when it needs no second font or is
-    // wrapped.
-    SDL_Surface* RenderMixed(const std::string& text, int pixelSize, int wrapWidth);
     void Evict();
 
     SDL_Renderer* renderer_;
-    const TtfLibrary* ttf_ = nullptr;  // null: SDL_ttf could not be loaded, nothing is drawn
-    std::string fontPath_;
+    std::unique_ptr<TextRaster> raster_;
     size_t capacity_;
-    std::map<int, TTF_Font*> fonts_;
-    std::string fallbackPath_;  // "" when it is the font itself, or there is none
-    std::map<int, TTF_Font*> fallbacks_;
     struct Key {
         std::string text;
         int pixelSize, wrapWidth, align;
