@@ -15,12 +15,14 @@ SdlRenderer::SdlRenderer(std::shared_ptr<SdlWindow> window, const std::string& c
 SdlRenderer::~SdlRenderer() = default;
 
 void SdlRenderer::Paint(Engine& engine) {
+    window_->AwaitPixels();
     int w = 0, h = 0;
     window_->OutputSize(&w, &h);
     painter_->Paint(engine, w, h);
 }
 
 void SdlRenderer::Render(Engine& engine) {
+    window_->AwaitPixels();
     int w = 0, h = 0;
     window_->OutputSize(&w, &h);
     painter_->Prepare(w, h);

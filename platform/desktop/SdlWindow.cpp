@@ -6,6 +6,10 @@
 #include <cstring>
 #include <filesystem>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 namespace {
 // A GL driver that rasterises on the CPU (Mesa's llvmpipe, as on a virtual display) spends
 // several times the CPU that SDL's own software renderer does drawing straight into the window.
@@ -45,6 +49,17 @@ bool KnownCpuOnly() {
     return false;
 #endif
 }
+// Takes the page faults of every page of `size` bytes at `pixels` now, leaving what they hold.
+void Populate(char* pixels, size_t size) {
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    const uintptr_t page = 4096;
+    const uintptr_t from = reinterpret_cast<uintptr_t>(pixels) & ~(page - 1);
+    const uintptr_t to = reinterpret_cast<uintptr_t>(pixels) + size;
+    if (madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE) == 0) return;
+#endif
+    volatile char* p = pixels;
+    for (size_t i = 0; i < size; i += 4096) p[i] = p[i];
+}
 }  // namespace
 
 std::shared_ptr<SdlWindow> SdlWindow::Open(const std::string& title, int width, int height,
@@ -74,15 +89,30 @@ std::shared_ptr<SdlWindow> SdlWindow::Open(const std::string& title, int width, 
     if (!w->renderer_) w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
     if (!w->renderer_) return fail("no renderer");
     w->vsync_ = vsync;
+    // The software renderer draws into memory the window system shows (shared with the X
+    // server), fresh pages that the first frame would fault in one by one: some 2 ms at
+    // 540x960. They are taken on a thread while the app builds its first scene.
+    if (SDL_Surface* s =
+            w->rendererName() == "software" ? SDL_GetWindowSurface(w->window_) : nullptr;
+        s && s->pixels) {
+        char* pixels = static_cast<char*>(s->pixels);
+        const size_t size = static_cast<size_t>(s->pitch) * static_cast<size_t>(s->h);
+        w->pixels_ = std::thread([pixels, size] { Populate(pixels, size); });
+    }
     return w;
 }
 
 SdlWindow::~SdlWindow() {
+    AwaitPixels();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) {
         SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
+}
+
+void SdlWindow::AwaitPixels() {
+    if (pixels_.joinable()) pixels_.join();
 }
 
 uint32_t SdlWindow::id() const {

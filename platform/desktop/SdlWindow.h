@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "platform/desktop/ReferenceViewport.h"
 
@@ -20,7 +21,9 @@ class SdlWindow {
     SdlWindow& operator=(const SdlWindow&) = delete;
 
     SDL_Window* window() const { return window_; }
+    // Nothing is drawn with it before AwaitPixels: the window's pixels may still be readied.
     SDL_Renderer* renderer() const { return renderer_; }
+    void AwaitPixels();
     uint32_t id() const;
     std::string rendererName() const;
     void SetVSync(bool on);
@@ -45,4 +48,5 @@ class SdlWindow {
     SDL_Renderer* renderer_ = nullptr;
     bool vsync_ = false;
     bool redraw_ = false;
+    std::thread pixels_;
 };
