@@ -164,8 +164,8 @@ std::vector<std::string> FfmpegCommand(const std::string& clip, int threads, boo
 // Our player decoding and presenting the clip (at 4x real time, every picture its own frame)
 // against ffmpeg doing the same work and against ffmpeg decoding alone, each with process set-up
 // taken away, turn about in each iteration. The machine's load moves every run's CPU time, so
-// each ratio is the median of the iterations' own ratios (ours against the references run right
-// after it, less the median set-up), and the times are medians too.
+// each ratio is the median of the iterations' own ratios (ours against the references run beside
+// it, less the median set-up), and the times are medians too.
 void BM_VideoDecodePresent480p_vsFfmpeg(benchmark::State& state) {
     const Clip480& clip = Clip480::Get();
     if (!clip.error.empty()) {
@@ -178,7 +178,24 @@ void BM_VideoDecodePresent480p_vsFfmpeg(benchmark::State& state) {
     std::vector<double> ours, mainThread, same, decode, setup, decodeSetups, sameRatio, decodeRatio;
     uint64_t presented = 0, dropped = 0;
     int threads = 0;
+    // The machine's speed drifts within an iteration too: every other iteration runs the
+    // references first, so that the drift does not always count against the same side.
+    bool oursFirst = true;
     for (auto _ : state) {
+        double sameAll = 0, sameSetup = 0, decodeAll = 0, decodeSetup = 0;
+        auto references = [&] {
+            sameAll = ChildCpuSeconds(FfmpegCommand(clip.path, threads, true, false));
+            sameSetup = ChildCpuSeconds(FfmpegCommand(clip.path, threads, true, true));
+            decodeAll = ChildCpuSeconds(FfmpegCommand(clip.path, threads, false, false));
+            decodeSetup = ChildCpuSeconds(FfmpegCommand(clip.path, threads, false, true));
+            return sameAll >= 0 && sameSetup >= 0 && decodeAll >= 0 && decodeSetup >= 0;
+        };
+        // The player's decoder threads are known once it has played (the first iteration
+        // always plays first).
+        if (!oursFirst && !references()) {
+            state.SkipWithError("ffmpeg failed");
+            return;
+        }
         PlayerRig rig;
         rig.player->url = "file://" + clip.path;
         const double cpu0 = ProcessCpuSeconds();
@@ -205,15 +222,11 @@ void BM_VideoDecodePresent480p_vsFfmpeg(benchmark::State& state) {
             state.SkipWithError("the player reported no decoder threads");
             return;
         }
-
-        const double sameAll = ChildCpuSeconds(FfmpegCommand(clip.path, threads, true, false));
-        const double sameSetup = ChildCpuSeconds(FfmpegCommand(clip.path, threads, true, true));
-        const double decodeAll = ChildCpuSeconds(FfmpegCommand(clip.path, threads, false, false));
-        const double decodeSetup = ChildCpuSeconds(FfmpegCommand(clip.path, threads, false, true));
-        if (sameAll < 0 || sameSetup < 0 || decodeAll < 0 || decodeSetup < 0) {
+        if (oursFirst && !references()) {
             state.SkipWithError("ffmpeg failed");
             return;
         }
+        oursFirst = !oursFirst;
         ours.push_back(oursCpu);
         same.push_back(sameAll);
         decode.push_back(decodeAll);
