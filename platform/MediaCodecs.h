@@ -27,9 +27,9 @@ class IMediaVideoDecoder {
     static constexpr int kSampleRate = 44100;
     static constexpr int kChannels = 2;
     // Pictures decoded ahead of the clock, kept as the codec gives them (0.5 MB at 480x640 in
-    // 4:2:0, against 1.2 MB in RGBA) and converted when taken: eight let the worker decode
-    // several at a time and still cover a late frame or two of the game loop.
-    static constexpr size_t kMaxQueuedFrames = 8;
+    // 4:2:0, against 1.2 MB in RGBA) and converted when taken: fourteen let the worker decode
+    // a dozen at a time and still cover a late frame or two of the game loop.
+    static constexpr size_t kMaxQueuedFrames = 14;
     static constexpr size_t kAudioRingFrames = 2 * kSampleRate;
 
     virtual ~IMediaVideoDecoder() = default;

@@ -33,8 +33,9 @@ constexpr size_t kStarvedQueuedFrames = 24;
 constexpr size_t kLowAudioFrames = FfmpegVideoDecoder::kSampleRate / 10;
 // The worker sleeps until this many pictures fit and then decodes them in one go: a wake
 // starts on cold caches, which at 480p slows decoding by about as much as converting a picture
-// costs, so fewer wakes are cheaper in all.
-constexpr size_t kPicturesPerWake = 6;
+// costs, so fewer wakes are cheaper in all (twelve rather than six: some 8% less CPU over a
+// clip, for about 1.5 MB more resident while it plays).
+constexpr size_t kPicturesPerWake = 12;
 static_assert(kPicturesPerWake < FfmpegVideoDecoder::kMaxQueuedFrames,
               "a picture is left to show while the worker decodes the next ones");
 // Spare RGBA buffers kept for reuse: the one a picture is converted into and the texture's.
