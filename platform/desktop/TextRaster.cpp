@@ -72,31 +72,27 @@ TextRaster::~TextRaster() {
     ttf_->Quit();
 }
 
-TTF_Font* TextRaster::FontOfSize(int pixelSize) {
-    if (auto it = fonts_.find(pixelSize); it != fonts_.end()) return it->second;
-    TTF_Font* f = ttf_->OpenFont(fontPath_.c_str(), pixelSize);
+TTF_Font* TextRaster::OfSize(std::string& path, std::map<int, TTF_Font*>& open, int pixelSize) {
+    if (path.empty()) return nullptr;
+    if (auto it = open.find(pixelSize); it != open.end()) return it->second;
+    TTF_Font* f = ttf_->OpenFont(path.c_str(), pixelSize);
     if (!f) {
-        Log::Error("Font \"" + fontPath_ + "\" couldn't be opened: " + TTF_GetError());
-        fontPath_.clear();
+        // Not asked again: the file will not open at another size either.
+        Log::Error("Font \"" + path + "\" couldn't be opened: " + TTF_GetError());
+        path.clear();
         return nullptr;
     }
     Unhinted(*ttf_, f);
-    fonts_[pixelSize] = f;
+    open[pixelSize] = f;
     return f;
 }
 
+TTF_Font* TextRaster::FontOfSize(int pixelSize) {
+    return OfSize(fontPath_, fonts_, pixelSize);
+}
+
 TTF_Font* TextRaster::FallbackOfSize(int pixelSize) {
-    if (fallbackPath_.empty()) return nullptr;
-    if (auto it = fallbacks_.find(pixelSize); it != fallbacks_.end()) return it->second;
-    TTF_Font* f = ttf_->OpenFont(fallbackPath_.c_str(), pixelSize);
-    if (!f) {
-        Log::Error("Font \"" + fallbackPath_ + "\" couldn't be opened: " + TTF_GetError());
-        fallbackPath_.clear();
-        return nullptr;
-    }
-    Unhinted(*ttf_, f);
-    fallbacks_[pixelSize] = f;
-    return f;
+    return OfSize(fallbackPath_, fallbacks_, pixelSize);
 }
 
 SDL_Surface* TextRaster::RenderMixed(const std::string& text, int pixelSize, int wrapWidth) {

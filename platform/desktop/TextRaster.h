@@ -27,6 +27,9 @@ class TextRaster {
     SDL_Surface* Render(const std::string& text, int pixelSize, int wrapWidth, int align);
 
   private:
+    // The font of `path` at `pixelSize`, opened once into `open`; null (and `path` cleared)
+    // when it does not open.
+    TTF_Font* OfSize(std::string& path, std::map<int, TTF_Font*>& open, int pixelSize);
     TTF_Font* FontOfSize(int pixelSize);
     TTF_Font* FallbackOfSize(int pixelSize);
     // The text in runs of one line each font draws; null when it needs no second font or is
