@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "platform/desktop/TextRaster.h"
 #include "platform/desktop/TextReadAhead.h"
 
 TextCache::TextCache(SDL_Renderer* renderer, std::string fontPath, size_t capacity)
@@ -11,6 +12,10 @@ TextCache::TextCache(SDL_Renderer* renderer, std::string fontPath, size_t capaci
 
 TextCache::~TextCache() {
     for (auto& c : lru_) SDL_DestroyTexture(c.entry.texture);
+}
+
+bool TextCache::hasFont() const {
+    return raster_->hasFont();
 }
 
 size_t TextCache::KeyHash::operator()(const KeyView& k) const {

@@ -6,8 +6,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "platform/desktop/TextRaster.h"
-
+class TextRaster;
 struct SDL_Renderer;
 struct SDL_Texture;
 
@@ -33,7 +32,7 @@ class TextCache {
     // Entries got before this may be let go to keep to the capacity.
     void NewFrame() { ++frame_; }
     size_t size() const { return lru_.size(); }
-    bool hasFont() const { return raster_->hasFont(); }
+    bool hasFont() const;
 
   private:
     void Evict();

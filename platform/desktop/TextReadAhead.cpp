@@ -7,7 +7,6 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <thread>
-#include <tuple>
 #include <utility>
 
 #include "platform/Files.h"
@@ -16,12 +15,6 @@
 #include "platform/desktop/TtfLibrary.h"
 
 namespace {
-using Key = std::tuple<std::string, int, int, int>;
-
-Key KeyOf(const TextReadAhead::Text& t) {
-    return {t.text, t.pixelSize, t.wrapWidth, t.align};
-}
-
 struct State {
     std::thread drawer;
     std::thread writer;
@@ -29,7 +22,7 @@ struct State {
     bool noting = false;
     // Written by the drawer only; read by the main thread only after joining it.
     std::unique_ptr<TextRaster> raster;
-    std::map<Key, SDL_Surface*> drawn;
+    std::map<TextReadAhead::Text, SDL_Surface*> drawn;
     // What the file held, and the texts drawn since Start in the order they were first asked.
     std::string readFont;
     std::vector<TextReadAhead::Text> read;
@@ -116,7 +109,7 @@ void TextReadAhead::Start(const std::string& file) {
         st.raster = std::make_unique<TextRaster>(st.readFont);
         for (const Text& t : st.read)
             if (SDL_Surface* s = st.raster->Render(t.text, t.pixelSize, t.wrapWidth, t.align)) {
-                auto [it, added] = st.drawn.emplace(KeyOf(t), s);
+                auto [it, added] = st.drawn.emplace(t, s);
                 if (!added) SDL_FreeSurface(s);
             }
     });
@@ -140,7 +133,7 @@ SDL_Surface* TextReadAhead::Take(const std::string& fontPath, const std::string&
         st.noted.push_back(t);
     st.Join();
     if (fontPath != st.readFont) return nullptr;
-    auto it = st.drawn.find(KeyOf(t));
+    auto it = st.drawn.find(t);
     if (it == st.drawn.end()) return nullptr;
     SDL_Surface* s = it->second;
     st.drawn.erase(it);

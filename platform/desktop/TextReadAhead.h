@@ -1,5 +1,6 @@
 #pragma once
 
+#include <compare>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,7 +19,7 @@ class TextReadAhead {
     struct Text {
         std::string text;
         int pixelSize = 0, wrapWidth = 0, align = 0;
-        bool operator==(const Text&) const = default;
+        auto operator<=>(const Text&) const = default;
     };
     // At most this many texts are noted and drawn ahead.
     static constexpr size_t kMaxTexts = 32;
