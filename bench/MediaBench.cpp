@@ -145,13 +145,17 @@ struct PlayerRig {
 // The ffmpeg command line doing what our player does to a clip: decoding with the same number
 // of codec threads, converting every picture to RGBA at its decoded size (the size our player
 // uploads) with the same point filter on one thread, and resampling the sound to our output
-// format. `-t 0` opens, probes and sets up the same decoders and filters but converts nothing:
-// its CPU time is subtracted, so that process start and library loading are not counted.
+// format. `paced` reads the clip at the player's pace (-readrate), so that both sides idle
+// between pictures as a player must; a decoder running flat out never pays for waking up.
+// `-t 0` opens, probes and sets up the same decoders and filters but converts nothing: its CPU
+// time is subtracted, so that process start and library loading are not counted.
 std::vector<std::string> FfmpegCommand(const std::string& clip, int threads, bool sameWork,
-                                       bool setupOnly) {
-    std::vector<std::string> argv = {
-        "ffmpeg",          "-nostdin", "-v", "error", "-threads", std::to_string(threads),
-        "-filter_threads", "1",        "-i", clip};
+                                       bool paced, bool setupOnly) {
+    std::vector<std::string> argv = {"ffmpeg",          "-nostdin", "-v",
+                                     "error",           "-threads", std::to_string(threads),
+                                     "-filter_threads", "1"};
+    if (paced) argv.insert(argv.end(), {"-readrate", std::to_string(static_cast<int>(kSpeedUp))});
+    argv.insert(argv.end(), {"-i", clip});
     if (setupOnly) argv.insert(argv.end(), {"-t", "0"});
     if (sameWork)
         argv.insert(argv.end(), {"-vf", "scale=flags=neighbor,format=rgba", "-af",
@@ -162,10 +166,11 @@ std::vector<std::string> FfmpegCommand(const std::string& clip, int threads, boo
 }
 
 // Our player decoding and presenting the clip (at 4x real time, every picture its own frame)
-// against ffmpeg doing the same work and against ffmpeg decoding alone, each with process set-up
-// taken away, turn about in each iteration. The machine's load moves every run's CPU time, so
-// each ratio is the median of the iterations' own ratios (ours against the references run beside
-// it, less the median set-up), and the times are medians too.
+// against ffmpeg doing the same work and decoding alone, both read at the same pace, with process
+// set-up taken away, turn about in each iteration; the same two run flat out are kept for
+// comparison. The machine's load moves every run's CPU time, so each ratio is the median of the
+// iterations' own ratios (ours against the references run beside it, less the median set-up),
+// and the times are medians too.
 void BM_VideoDecodePresent480p_vsFfmpeg(benchmark::State& state) {
     const Clip480& clip = Clip480::Get();
     if (!clip.error.empty()) {
@@ -175,20 +180,25 @@ void BM_VideoDecodePresent480p_vsFfmpeg(benchmark::State& state) {
     // FFmpeg's libraries are loaded before the clock starts, as the reference's loading is
     // subtracted with its set-up; the player's opening, probing and decoder set-up are counted.
     MediaModule::Codecs();
-    std::vector<double> ours, mainThread, same, decode, setup, decodeSetups, sameRatio, decodeRatio;
+    std::vector<double> ours, mainThread, same, decode, sameFlat, decodeFlat, setup, decodeSetups;
+    std::vector<double> sameRatio, decodeRatio, sameFlatRatio, decodeFlatRatio;
     uint64_t presented = 0, dropped = 0;
     int threads = 0;
     // The machine's speed drifts within an iteration too: every other iteration runs the
     // references first, so that the drift does not always count against the same side.
     bool oursFirst = true;
     for (auto _ : state) {
-        double sameAll = 0, sameSetup = 0, decodeAll = 0, decodeSetup = 0;
+        double sameAll = 0, decodeAll = 0, sameFlatAll = 0, decodeFlatAll = 0;
+        double sameSetup = 0, decodeSetup = 0;
         auto references = [&] {
-            sameAll = ChildCpuSeconds(FfmpegCommand(clip.path, threads, true, false));
-            sameSetup = ChildCpuSeconds(FfmpegCommand(clip.path, threads, true, true));
-            decodeAll = ChildCpuSeconds(FfmpegCommand(clip.path, threads, false, false));
-            decodeSetup = ChildCpuSeconds(FfmpegCommand(clip.path, threads, false, true));
-            return sameAll >= 0 && sameSetup >= 0 && decodeAll >= 0 && decodeSetup >= 0;
+            sameAll = ChildCpuSeconds(FfmpegCommand(clip.path, threads, true, true, false));
+            decodeAll = ChildCpuSeconds(FfmpegCommand(clip.path, threads, false, true, false));
+            sameFlatAll = ChildCpuSeconds(FfmpegCommand(clip.path, threads, true, false, false));
+            decodeFlatAll = ChildCpuSeconds(FfmpegCommand(clip.path, threads, false, false, false));
+            sameSetup = ChildCpuSeconds(FfmpegCommand(clip.path, threads, true, false, true));
+            decodeSetup = ChildCpuSeconds(FfmpegCommand(clip.path, threads, false, false, true));
+            return std::min({sameAll, decodeAll, sameFlatAll, decodeFlatAll, sameSetup,
+                             decodeSetup}) >= 0;
         };
         // The player's decoder threads are known once it has played (the first iteration
         // always plays first).
@@ -230,6 +240,8 @@ void BM_VideoDecodePresent480p_vsFfmpeg(benchmark::State& state) {
         ours.push_back(oursCpu);
         same.push_back(sameAll);
         decode.push_back(decodeAll);
+        sameFlat.push_back(sameFlatAll);
+        decodeFlat.push_back(decodeFlatAll);
         setup.push_back(sameSetup);
         decodeSetups.push_back(decodeSetup);
     }
@@ -239,8 +251,12 @@ void BM_VideoDecodePresent480p_vsFfmpeg(benchmark::State& state) {
     for (size_t i = 0; i < ours.size(); ++i) {
         same[i] -= sameSetupCpu;
         decode[i] -= decodeSetupCpu;
+        sameFlat[i] -= sameSetupCpu;
+        decodeFlat[i] -= decodeSetupCpu;
         sameRatio.push_back(ours[i] / same[i]);
         decodeRatio.push_back(ours[i] / decode[i]);
+        sameFlatRatio.push_back(ours[i] / sameFlat[i]);
+        decodeFlatRatio.push_back(ours[i] / decodeFlat[i]);
     }
     const auto n = static_cast<double>(state.iterations());
     state.counters["ours_cpu_s"] = Median(ours);
@@ -249,11 +265,17 @@ void BM_VideoDecodePresent480p_vsFfmpeg(benchmark::State& state) {
     state.counters["ours_main_thread_cpu_s"] = Median(mainThread);
     state.counters["ffmpeg_cpu_s"] = Median(same);
     state.counters["ffmpeg_decode_cpu_s"] = Median(decode);
+    state.counters["ffmpeg_flat_cpu_s"] = Median(sameFlat);
+    state.counters["ffmpeg_flat_decode_cpu_s"] = Median(decodeFlat);
     state.counters["ffmpeg_setup_cpu_s"] = Median(setup);
     state.counters["cpu_ratio"] = Median(sameRatio);
+    state.counters["cpu_ratio_min"] = *std::min_element(sameRatio.begin(), sameRatio.end());
+    state.counters["cpu_ratio_max"] = *std::max_element(sameRatio.begin(), sameRatio.end());
     state.counters["decode_ratio"] = Median(decodeRatio);
     state.counters["decode_ratio_min"] = *std::min_element(decodeRatio.begin(), decodeRatio.end());
     state.counters["decode_ratio_max"] = *std::max_element(decodeRatio.begin(), decodeRatio.end());
+    state.counters["flat_cpu_ratio"] = Median(sameFlatRatio);
+    state.counters["flat_decode_ratio"] = Median(decodeFlatRatio);
     state.counters["runs"] = n;
     state.counters["threads"] = threads;
     state.counters["presented"] = static_cast<double>(presented) / n;
