@@ -3,6 +3,7 @@
 // server to the same disk. Also the peak memory the download adds and the longest main-thread
 // poll (the work a frame does for the download).
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -186,20 +187,31 @@ CurlRun RunCurl(const std::string& url, const std::string& outFile) {
     return run;
 }
 
+// Syncs a file as our download syncs its body before trusting it; the seconds it took, or -1.
+double SyncSeconds(const std::string& path) {
+    const auto t0 = WallClock::now();
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok ? std::chrono::duration<double>(WallClock::now() - t0).count() : -1;
+}
+
 void BM_Download50MB_vsCurl(benchmark::State& state) {
     BigFileServer& server = BigFileServer::Get();
     if (!server.error.empty()) {
         state.SkipWithError(server.error.c_str());
         return;
     }
-    double ours = 0, curlWall = 0, curlTransfer = 0;
+    double ours = 0, curlWall = 0, curlTransfer = 0, curlSynced = 0;
     long peakExtraKb = 0, curlRssKb = 0;
     // What the first fetch of this process added (libcurl loaded and initialised), and what was
     // still resident once a download's client had closed.
     long stackKb = 0, keptKb = 0;
     // Each iteration's pair (curl, then ours) ran back to back; the median of their ratios is
-    // the steadiest figure on a busy machine.
-    std::vector<double> pairRatios;
+    // the steadiest figure on a busy machine. curl's file is synced after it, as ours is before
+    // it is trusted: on a disk slower than the loopback the sync is most of a download's time.
+    std::vector<double> pairRatios, unsyncedRatios;
     double longestPoll = 0;
     const std::string curlOut = (server.root / "curl-out.bin").string();
     const std::string oursOut = (server.root / "ours-out.bin").string();
@@ -211,8 +223,14 @@ void BM_Download50MB_vsCurl(benchmark::State& state) {
             state.SkipWithError("curl failed");
             return;
         }
+        const double sync = SyncSeconds(curlOut);
+        if (sync < 0) {
+            state.SkipWithError("curl's file could not be synced");
+            return;
+        }
         curlWall += c.wallSeconds;
         curlTransfer += c.transferSeconds;
+        curlSynced += c.transferSeconds + sync;
         curlRssKb = std::max(curlRssKb, c.maxRssKb);
 
         long baseKb = 0;
@@ -238,7 +256,8 @@ void BM_Download50MB_vsCurl(benchmark::State& state) {
             }
             const double oursSeconds = std::chrono::duration<double>(WallClock::now() - t0).count();
             ours += oursSeconds;
-            pairRatios.push_back(c.transferSeconds / oursSeconds);
+            pairRatios.push_back((c.transferSeconds + sync) / oursSeconds);
+            unsyncedRatios.push_back(c.transferSeconds / oursSeconds);
             std::error_code ec;
             if (req->Result() != HttpResult::Success ||
                 std::filesystem::file_size(oursOut, ec) != kFileBytes) {
@@ -254,10 +273,13 @@ void BM_Download50MB_vsCurl(benchmark::State& state) {
     state.counters["ours_MBps"] = mb * n / ours;
     state.counters["curl_MBps"] = mb * n / curlTransfer;
     state.counters["curl_cmd_MBps"] = mb * n / curlWall;
+    state.counters["curl_synced_MBps"] = mb * n / curlSynced;
     state.counters["speed_vs_curl"] = curlTransfer / ours;
     state.counters["speed_vs_curl_cmd"] = curlWall / ours;
     std::sort(pairRatios.begin(), pairRatios.end());
     state.counters["speed_vs_curl_median"] = pairRatios[pairRatios.size() / 2];
+    std::sort(unsyncedRatios.begin(), unsyncedRatios.end());
+    state.counters["speed_vs_unsynced_curl_median"] = unsyncedRatios[unsyncedRatios.size() / 2];
     state.counters["ours_peak_extra_MB"] = static_cast<double>(peakExtraKb) / 1024.0;
     state.counters["http_stack_MB"] = static_cast<double>(stackKb) / 1024.0;
     state.counters["kept_after_MB"] = static_cast<double>(keptKb) / 1024.0;
