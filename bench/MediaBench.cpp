@@ -2,15 +2,19 @@
 // command line doing the same work and decoding alone, and the delay from Play to the first
 // picture.
 #include <benchmark/benchmark.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -33,6 +37,9 @@ constexpr int kClipFps = 30;
 // Playback runs this many times faster than real time, so a 10 s clip takes 2.5 s; every
 // picture still gets its own frame (60 game frames per second against 30 pictures).
 constexpr double kSpeedUp = 4.0;
+// The references are fed the clip in as many bursts as our decoding thread wakes over it (once
+// every dozen pictures or so), at the player's pace.
+constexpr int kFeedBursts = kClipSeconds * kClipFps / 12;
 
 struct Clip480 {
     std::filesystem::path dir;
@@ -57,12 +64,13 @@ struct Clip480 {
         }
         dir = tmpl;
         path = (dir / "clip480.mp4").string();
-        const std::string cmd = "ffmpeg -nostdin -v error -y -f lavfi -i testsrc2=s=854x480:r=" +
-                                std::to_string(kClipFps) + ":d=" + std::to_string(kClipSeconds) +
-                                " -f lavfi -i sine=frequency=440:sample_rate=48000:duration=" +
-                                std::to_string(kClipSeconds) +
-                                " -c:v libx264 -pix_fmt yuv420p -c:a aac -shortest '" + path +
-                                "' >/dev/null 2>&1";
+        const std::string cmd =
+            "ffmpeg -nostdin -v error -y -f lavfi -i testsrc2=s=854x480:r=" +
+            std::to_string(kClipFps) + ":d=" + std::to_string(kClipSeconds) +
+            " -f lavfi -i sine=frequency=440:sample_rate=48000:duration=" +
+            std::to_string(kClipSeconds) +
+            " -c:v libx264 -pix_fmt yuv420p -c:a aac -shortest -movflags +faststart '" + path +
+            "' >/dev/null 2>&1";
         if (std::system(cmd.c_str()) != 0) error = "ffmpeg could not make " + path;
     }
 };
@@ -107,6 +115,58 @@ double ChildCpuSeconds(const std::vector<std::string>& argv) {
     return Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
 }
 
+// Runs a command with the file's bytes on its standard input, written in `bursts` equal parts
+// spread over `seconds` (the last at the end); returns the command's CPU time, -1 on failure.
+double FedChildCpuSeconds(const std::vector<std::string>& argv, const std::string& bytes,
+                          int bursts, double seconds) {
+    int fds[2];
+    if (pipe(fds) != 0) return -1;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fds[0], STDIN_FILENO);
+        close(fds[0]);
+        close(fds[1]);
+        std::vector<char*> args;
+        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        execvp(args[0], args.data());
+        _exit(127);
+    }
+    close(fds[0]);
+    if (pid < 0) {
+        close(fds[1]);
+        return -1;
+    }
+    // A reader that quits early must fail the run, not end this process.
+    signal(SIGPIPE, SIG_IGN);
+    bool written = true;
+    const auto t0 = std::chrono::steady_clock::now();
+    const size_t n = bytes.size();
+    for (int i = 0; i < bursts && written; ++i) {
+        size_t at = n * static_cast<size_t>(i) / static_cast<size_t>(bursts);
+        const size_t end = n * static_cast<size_t>(i + 1) / static_cast<size_t>(bursts);
+        while (at < end) {
+            const ssize_t w = write(fds[1], bytes.data() + at, end - at);
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) {
+                written = false;
+                break;
+            }
+            at += static_cast<size_t>(w);
+        }
+        std::this_thread::sleep_until(
+            t0 + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                     std::chrono::duration<double>(seconds * (i + 1) / bursts)));
+    }
+    close(fds[1]);
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
+        !written)
+        return -1;
+    return Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
+}
+
 // A headless engine whose video players decode with the desktop back-end; the sound is
 // pulled by the headless audio back-end in game time.
 struct PlayerRig {
@@ -145,17 +205,23 @@ struct PlayerRig {
 // The ffmpeg command line doing what our player does to a clip: decoding with the same number
 // of codec threads, converting every picture to RGBA at its decoded size (the size our player
 // uploads) with the same point filter on one thread, and resampling the sound to our output
-// format. `paced` reads the clip at the player's pace (-readrate), so that both sides idle
-// between pictures as a player must; a decoder running flat out never pays for waking up.
-// `-t 0` opens, probes and sets up the same decoders and filters but converts nothing: its CPU
-// time is subtracted, so that process start and library loading are not counted.
+// format. `fed` reads the clip from standard input, where it arrives at the player's pace in
+// bursts (FedChildCpuSeconds): both sides then idle between pictures as a player must, and a
+// decoder running flat out never pays for waking up. `-t 0` opens, probes and sets up the same
+// decoders and filters but converts nothing: its CPU time is subtracted, so that process start
+// and library loading are not counted.
 std::vector<std::string> FfmpegCommand(const std::string& clip, int threads, bool sameWork,
-                                       bool paced, bool setupOnly) {
-    std::vector<std::string> argv = {"ffmpeg",          "-nostdin", "-v",
-                                     "error",           "-threads", std::to_string(threads),
-                                     "-filter_threads", "1"};
-    if (paced) argv.insert(argv.end(), {"-readrate", std::to_string(static_cast<int>(kSpeedUp))});
-    argv.insert(argv.end(), {"-i", clip});
+                                       bool fed, bool setupOnly) {
+    std::vector<std::string> argv = {"ffmpeg",
+                                     "-nostdin",
+                                     "-v",
+                                     "error",
+                                     "-threads",
+                                     std::to_string(threads),
+                                     "-filter_threads",
+                                     "1",
+                                     "-i",
+                                     fed ? "pipe:0" : clip};
     if (setupOnly) argv.insert(argv.end(), {"-t", "0"});
     if (sameWork)
         argv.insert(argv.end(), {"-vf", "scale=flags=neighbor,format=rgba", "-af",
@@ -166,7 +232,7 @@ std::vector<std::string> FfmpegCommand(const std::string& clip, int threads, boo
 }
 
 // Our player decoding and presenting the clip (at 4x real time, every picture its own frame)
-// against ffmpeg doing the same work and decoding alone, both read at the same pace, with process
+// against ffmpeg doing the same work and decoding alone, both fed at the same pace, with process
 // set-up taken away, turn about in each iteration; the same two run flat out are kept for
 // comparison. The machine's load moves every run's CPU time, so each ratio is the median of the
 // iterations' own ratios (ours against the references run beside it, less the median set-up),
@@ -180,6 +246,9 @@ void BM_VideoDecodePresent480p_vsFfmpeg(benchmark::State& state) {
     // FFmpeg's libraries are loaded before the clock starts, as the reference's loading is
     // subtracted with its set-up; the player's opening, probing and decoder set-up are counted.
     MediaModule::Codecs();
+    std::ifstream in(clip.path, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const double paceSeconds = kClipSeconds / kSpeedUp;
     std::vector<double> ours, mainThread, same, decode, sameFlat, decodeFlat, setup, decodeSetups;
     std::vector<double> sameRatio, decodeRatio, sameFlatRatio, decodeFlatRatio;
     uint64_t presented = 0, dropped = 0;
@@ -191,8 +260,10 @@ void BM_VideoDecodePresent480p_vsFfmpeg(benchmark::State& state) {
         double sameAll = 0, decodeAll = 0, sameFlatAll = 0, decodeFlatAll = 0;
         double sameSetup = 0, decodeSetup = 0;
         auto references = [&] {
-            sameAll = ChildCpuSeconds(FfmpegCommand(clip.path, threads, true, true, false));
-            decodeAll = ChildCpuSeconds(FfmpegCommand(clip.path, threads, false, true, false));
+            sameAll = FedChildCpuSeconds(FfmpegCommand(clip.path, threads, true, true, false),
+                                         bytes, kFeedBursts, paceSeconds);
+            decodeAll = FedChildCpuSeconds(FfmpegCommand(clip.path, threads, false, true, false),
+                                           bytes, kFeedBursts, paceSeconds);
             sameFlatAll = ChildCpuSeconds(FfmpegCommand(clip.path, threads, true, false, false));
             decodeFlatAll = ChildCpuSeconds(FfmpegCommand(clip.path, threads, false, false, false));
             sameSetup = ChildCpuSeconds(FfmpegCommand(clip.path, threads, true, false, true));
@@ -278,6 +349,7 @@ void BM_VideoDecodePresent480p_vsFfmpeg(benchmark::State& state) {
     state.counters["flat_decode_ratio"] = Median(decodeFlatRatio);
     state.counters["runs"] = n;
     state.counters["threads"] = threads;
+    state.counters["feed_bursts"] = kFeedBursts;
     state.counters["presented"] = static_cast<double>(presented) / n;
     state.counters["dropped"] = static_cast<double>(dropped) / n;
 }
