@@ -97,72 +97,64 @@ double Seconds(const timeval& tv) {
     return static_cast<double>(tv.tv_sec) + static_cast<double>(tv.tv_usec) * 1e-6;
 }
 
-// Runs a command and returns its CPU time (user + system, all threads); -1 on failure.
-double ChildCpuSeconds(const std::vector<std::string>& argv) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        std::vector<char*> args;
-        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execvp(args[0], args.data());
-        _exit(127);
-    }
-    if (pid < 0) return -1;
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return -1;
-    return Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
-}
+// What a command is given on its standard input: `bytes` in `bursts` equal parts spread over
+// `seconds` (the last at the end).
+struct Feed {
+    const std::string& bytes;
+    int bursts = 1;
+    double seconds = 0;
+};
 
-// Runs a command with the file's bytes on its standard input, written in `bursts` equal parts
-// spread over `seconds` (the last at the end); returns the command's CPU time, -1 on failure.
-double FedChildCpuSeconds(const std::vector<std::string>& argv, const std::string& bytes,
-                          int bursts, double seconds) {
-    int fds[2];
-    if (pipe(fds) != 0) return -1;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(fds[0], STDIN_FILENO);
-        close(fds[0]);
-        close(fds[1]);
-        std::vector<char*> args;
-        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execvp(args[0], args.data());
-        _exit(127);
-    }
-    close(fds[0]);
-    if (pid < 0) {
-        close(fds[1]);
-        return -1;
-    }
-    // A reader that quits early must fail the run, not end this process.
-    signal(SIGPIPE, SIG_IGN);
-    bool written = true;
+// Writes the feed into `fd` at its pace; false when the reader went away.
+bool WriteFeed(int fd, const Feed& feed) {
     const auto t0 = std::chrono::steady_clock::now();
-    const size_t n = bytes.size();
-    for (int i = 0; i < bursts && written; ++i) {
-        size_t at = n * static_cast<size_t>(i) / static_cast<size_t>(bursts);
-        const size_t end = n * static_cast<size_t>(i + 1) / static_cast<size_t>(bursts);
-        while (at < end) {
-            const ssize_t w = write(fds[1], bytes.data() + at, end - at);
+    const size_t n = feed.bytes.size(), parts = static_cast<size_t>(feed.bursts);
+    for (size_t i = 0; i < parts; ++i) {
+        for (size_t at = n * i / parts, end = n * (i + 1) / parts; at < end;) {
+            const ssize_t w = write(fd, feed.bytes.data() + at, end - at);
             if (w < 0 && errno == EINTR) continue;
-            if (w <= 0) {
-                written = false;
-                break;
-            }
+            if (w <= 0) return false;
             at += static_cast<size_t>(w);
         }
         std::this_thread::sleep_until(
             t0 + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                     std::chrono::duration<double>(seconds * (i + 1) / bursts)));
+                     std::chrono::duration<double>(feed.seconds * static_cast<double>(i + 1) /
+                                                   feed.bursts)));
     }
-    close(fds[1]);
+    return true;
+}
+
+// Runs a command (with the feed on its standard input, if any) and returns its CPU time (user +
+// system, all threads); -1 on failure.
+double ChildCpuSeconds(const std::vector<std::string>& argv, const Feed* feed = nullptr) {
+    int fds[2] = {-1, -1};
+    if (feed && pipe(fds) != 0) return -1;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (feed) {
+            dup2(fds[0], STDIN_FILENO);
+            close(fds[0]);
+            close(fds[1]);
+        }
+        std::vector<char*> args;
+        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        execvp(args[0], args.data());
+        _exit(127);
+    }
+    bool fed = true;
+    if (feed) {
+        close(fds[0]);
+        // A reader that quits early must fail the run, not end this process.
+        signal(SIGPIPE, SIG_IGN);
+        fed = pid > 0 && WriteFeed(fds[1], *feed);
+        close(fds[1]);
+    }
+    if (pid < 0) return -1;
     int status = 0;
     rusage usage{};
     if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
-        !written)
+        !fed)
         return -1;
     return Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
 }
@@ -206,7 +198,7 @@ struct PlayerRig {
 // of codec threads, converting every picture to RGBA at its decoded size (the size our player
 // uploads) with the same point filter on one thread, and resampling the sound to our output
 // format. `fed` reads the clip from standard input, where it arrives at the player's pace in
-// bursts (FedChildCpuSeconds): both sides then idle between pictures as a player must, and a
+// bursts (Feed): both sides then idle between pictures as a player must, and a
 // decoder running flat out never pays for waking up. `-t 0` opens, probes and sets up the same
 // decoders and filters but converts nothing: its CPU time is subtracted, so that process start
 // and library loading are not counted.
@@ -248,7 +240,7 @@ void BM_VideoDecodePresent480p_vsFfmpeg(benchmark::State& state) {
     MediaModule::Codecs();
     std::ifstream in(clip.path, std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    const double paceSeconds = kClipSeconds / kSpeedUp;
+    const Feed feed{bytes, kFeedBursts, kClipSeconds / kSpeedUp};
     std::vector<double> ours, mainThread, same, decode, sameFlat, decodeFlat, setup, decodeSetups;
     std::vector<double> sameRatio, decodeRatio, sameFlatRatio, decodeFlatRatio;
     uint64_t presented = 0, dropped = 0;
@@ -260,10 +252,9 @@ void BM_VideoDecodePresent480p_vsFfmpeg(benchmark::State& state) {
         double sameAll = 0, decodeAll = 0, sameFlatAll = 0, decodeFlatAll = 0;
         double sameSetup = 0, decodeSetup = 0;
         auto references = [&] {
-            sameAll = FedChildCpuSeconds(FfmpegCommand(clip.path, threads, true, true, false),
-                                         bytes, kFeedBursts, paceSeconds);
-            decodeAll = FedChildCpuSeconds(FfmpegCommand(clip.path, threads, false, true, false),
-                                           bytes, kFeedBursts, paceSeconds);
+            sameAll = ChildCpuSeconds(FfmpegCommand(clip.path, threads, true, true, false), &feed);
+            decodeAll =
+                ChildCpuSeconds(FfmpegCommand(clip.path, threads, false, true, false), &feed);
             sameFlatAll = ChildCpuSeconds(FfmpegCommand(clip.path, threads, true, false, false));
             decodeFlatAll = ChildCpuSeconds(FfmpegCommand(clip.path, threads, false, false, false));
             sameSetup = ChildCpuSeconds(FfmpegCommand(clip.path, threads, true, false, true));
