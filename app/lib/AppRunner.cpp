@@ -53,6 +53,10 @@ std::shared_ptr<SdlWindow> OpenWindow(App& app, const AppOptions& o, std::string
     const bool named = std::getenv("XCOMPOSEFILE") != nullptr;
     if (!named) setenv("XCOMPOSEFILE", "/dev/null", 1);
 #endif
+    // SDL's event start loads libdbus. Done before the fonts thread loads SDL_ttf, that load
+    // does not wait on the loader lock for the whole of SDL_ttf's (2-3 ms of the first frame).
+    // SDL_Quit lets go of it with the rest; a failure shows when the window opens.
+    SDL_InitSubSystem(SDL_INIT_EVENTS);
     app.LoadContentAhead();
     PictureReadAhead::Start(app.FirstScenePictureFiles());
     TextReadAhead::Start(app.FirstFrameTextsFile());
