@@ -559,12 +559,35 @@ float UiPainter::ToastFade(Engine& engine) {
                       0.f, 1.f);
 }
 
+bool UiPainter::Covered(const PresentedFrame::Box& area) const {
+    const auto& commands = list_.commands();
+    for (size_t i = 0; i < commands.size(); ++i) {
+        const DrawCommand& d = commands[i];
+        if (d.kind == DrawCommand::Kind::Clip) return false;
+        if (!bounds_[i].Overlaps(area)) continue;
+        if (d.kind != DrawCommand::Kind::Picture || !placed_[i].exact ||
+            placed_[i].to.Intersect(area) != area)
+            return false;
+        if (copies_[i]) return copies_[i]->tinted;
+        // Drawn directly: a picture with no alpha in full colour is copied unblended (as a
+        // plain fill in full colour is), stretched or not.
+        if (stretched_[i] || d.a != 255 || d.fillMethod != 0) return false;
+        if (!d.picture) return true;
+        Uint32 format = 0;
+        return looks_[i].picture &&
+               SDL_QueryTexture(looks_[i].picture, &format, nullptr, nullptr, nullptr) == 0 &&
+               !SDL_ISPIXELFORMAT_ALPHA(format);
+    }
+    return false;
+}
+
 void UiPainter::DrawPrepared(Engine& engine, const PresentedFrame::Box* region) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     if (!region) {
-        SDL_RenderClear(renderer_);
+        // Clearing the window costs as much as copying a picture over all of it.
+        if (!Covered({0, 0, width_, height_})) SDL_RenderClear(renderer_);
         for (size_t i = 0; i < list_.commands().size(); ++i) Draw(i);
         SDL_RenderSetClipRect(renderer_, nullptr);
     } else {
@@ -583,16 +606,7 @@ void UiPainter::DrawPrepared(Engine& engine, const PresentedFrame::Box* region) 
                       {hidden.x + hidden.w, hidden.y, r.x + r.w - hidden.x - hidden.w, hidden.h}};
         }
 
-        // The black is never seen under a copy with no pixel to see through that covers it.
-        bool covered = false;
-        for (size_t i = 0; i < commands.size(); ++i) {
-            if (commands[i].kind == DrawCommand::Kind::Clip) break;
-            if (!bounds_[i].Overlaps(*region)) continue;
-            covered =
-                copies_[i] && copies_[i]->tinted && placed_[i].to.Intersect(*region) == *region;
-            break;
-        }
-        if (!covered) SDL_RenderFillRect(renderer_, &only);
+        if (!Covered(*region)) SDL_RenderFillRect(renderer_, &only);
         SDL_RenderSetClipRect(renderer_, &only);
         PresentedFrame::Box clip = *region;
         std::vector<PresentedFrame::Box> parts;

@@ -77,6 +77,9 @@ class UiPainter {
     // fill with opaque pixels of its own; empty when there are none to speak of.
     PresentedFrame::Box OpaqueMiddle(size_t i, const PresentedFrame::Box& to) const;
     PresentedFrame::Box BoundsOf(size_t i) const;
+    // Whether the first command drawn over `area` fills all of it with opaque pixels of its
+    // own, so that the black under it is never seen.
+    bool Covered(const PresentedFrame::Box& area) const;
     // Where the software renderer puts command i's pixels, when it rounds its rect to whole
     // pixels whatever lies beyond them.
     PresentedFrame::Placed PlacedOf(size_t i) const;

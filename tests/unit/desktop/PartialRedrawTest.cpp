@@ -443,3 +443,43 @@ TEST_F(EngineFixture, AStretchedPictureShowsItsWholeStretchBlended) {
         EXPECT_TRUE(t.SamePixels(ref)) << "scale " << scale;
     }
 }
+
+// A whole frame leaves none of the last frame's pixels showing, whether its backdrop covers
+// the window with opaque pixels (then nothing is cleared under it) or lets some through.
+TEST_F(EngineFixture, AWholeFrameShowsNothingOfTheLastWhateverItsBackdrop) {
+    struct Case {
+        const char* name;
+        const char* path;  // null for a plain colour
+        Color colour;
+        bool keepAspect;
+    };
+    const Case cases[] = {
+        {"opaque picture", "ui/shell/gradient.png", {1, 1, 1, 1}, false},
+        {"opaque picture, tinted", "ui/shell/gradient.png", {0.4f, 0.3f, 0.9f, 1}, false},
+        {"opaque picture, translucent", "ui/shell/gradient.png", {1, 1, 1, 0.5f}, false},
+        {"opaque picture, fitted", "ui/shell/gradient.png", {1, 1, 1, 1}, true},
+        {"picture with alpha", "ui/shell/pill.png", {1, 1, 1, 1}, false},
+        {"plain colour", nullptr, {0.2f, 0.5f, 0.9f, 1}, false},
+        {"plain colour, translucent", nullptr, {0.2f, 0.5f, 0.9f, 0.5f}, false},
+    };
+    for (const Case& c : cases) {
+        GameObject* bg = Box(c.name, nullptr, {540, 960}, {1080, 1920});
+        auto* image = bg->GetComponent<Image>();
+        if (c.path) image->sprite = std::make_shared<Sprite>(Sprite{c.path});
+        image->color = c.colour;
+        image->preserveAspect = c.keepAspect;
+        Frames(1);
+        Target clean, used;
+        // The second frame may draw the backdrop from a copy scaled to the window.
+        for (const char* frame : {"first frame", "second frame"}) {
+            SDL_FillRect(used.surface, nullptr, 0xffff00ff);
+            for (Target* t : {&clean, &used}) {
+                t->painter->Paint(*engine, kW, kH);
+                SDL_RenderFlush(t->renderer);
+            }
+            EXPECT_TRUE(clean.SamePixels(used)) << c.name << ", " << frame;
+        }
+        GameObject::Destroy(bg);
+        Frames(1);
+    }
+}
