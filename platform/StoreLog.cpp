@@ -72,19 +72,37 @@ struct Record {
     size_t length = 0;
 };
 
-// The record at `at` when it is whole.
-std::optional<Record> ReadRecord(const std::string& file, size_t at) {
-    if (at + kHeader > file.size()) return std::nullopt;
-    const char* h = file.data() + at;
-    if (Get32(h) != kMagic) return std::nullopt;
+bool ReadAt(int fd, char* p, size_t n, off_t at) {
+    while (n > 0) {
+        const ssize_t r = ::pread(fd, p, n, at);
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) return false;
+        p += r;
+        n -= static_cast<size_t>(r);
+        at += r;
+    }
+    return true;
+}
+
+// The record at `at` of a log of `size` bytes open as `fd`, when it is whole, its payload read
+// into *payload. Records are read one by one, through one buffer: the file is mostly pages of
+// earlier runs, and holding all of it would cost a page fault for each of its pages.
+std::optional<Record> ReadRecord(int fd, size_t size, size_t at, std::string* payload) {
+    char h[kHeader];
+    if (at + kHeader > size || !ReadAt(fd, h, kHeader, static_cast<off_t>(at)) ||
+        Get32(h) != kMagic)
+        return std::nullopt;
     Record r;
     r.length = Get32(h + 4);
-    if (r.length > file.size() - at - kHeader) return std::nullopt;
+    if (r.length > size - at - kHeader) return std::nullopt;
     r.seq = Get64(h + 8);
     r.baseLength = Get32(h + 16);
     r.baseCrc = Get32(h + 20);
-    r.payload = h + kHeader;
-    if (Crc32(r.payload, r.length, Crc32(h, 24)) != Get32(h + 24)) return std::nullopt;
+    payload->resize(r.length);
+    if (!ReadAt(fd, payload->data(), r.length, static_cast<off_t>(at + kHeader)) ||
+        Crc32(payload->data(), r.length, Crc32(h, 24)) != Get32(h + 24))
+        return std::nullopt;
+    r.payload = payload->data();
     return r;
 }
 
@@ -139,30 +157,18 @@ std::optional<std::string> StoreLog::Replay(const std::string& base) {
     const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) return std::nullopt;
     struct stat st;
-    std::string file;
-    const bool ours = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
-                      ValidSize(static_cast<size_t>(st.st_size));
-    if (ours) {
-        file.resize(static_cast<size_t>(st.st_size));
-        size_t done = 0;
-        while (done < file.size()) {
-            const ssize_t n =
-                ::pread(fd, file.data() + done, file.size() - done, static_cast<off_t>(done));
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            done += static_cast<size_t>(n);
-        }
-        file.resize(done);
-    }
-    ::close(fd);
-
-    for (size_t at = 0; at + kHeader <= file.size(); at += kPage)
-        if (auto r = ReadRecord(file, at)) seq_ = std::max(seq_, r->seq);
+    const size_t size = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
+                                ValidSize(static_cast<size_t>(st.st_size))
+                            ? static_cast<size_t>(st.st_size)
+                            : 0;
+    std::string payload;
+    for (size_t at = 0; at + kHeader <= size; at += kPage)
+        if (auto r = ReadRecord(fd, size, at, &payload)) seq_ = std::max(seq_, r->seq);
 
     std::optional<std::string> last;
     uint64_t seq = 0;
     for (size_t at = 0;;) {
-        auto r = ReadRecord(file, at);
+        auto r = ReadRecord(fd, size, at, &payload);
         if (!r || r->baseLength != baseLength_ || r->baseCrc != baseCrc_ ||
             (at > 0 && r->seq != seq + 1))
             break;
@@ -177,6 +183,7 @@ std::optional<std::string> StoreLog::Replay(const std::string& base) {
         at += Pages(r->length);
         next_ = at;
     }
+    ::close(fd);
     return last;
 }
 
