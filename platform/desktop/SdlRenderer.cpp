@@ -22,7 +22,6 @@ void SdlRenderer::Paint(Engine& engine) {
 }
 
 void SdlRenderer::Render(Engine& engine) {
-    window_->AwaitPixels();
     int w = 0, h = 0;
     window_->OutputSize(&w, &h);
     painter_->Prepare(w, h);
@@ -36,6 +35,8 @@ void SdlRenderer::Render(Engine& engine) {
         return;
     }
     const bool region = plan.change == PresentedFrame::Change::Region;
+    // Preparing draws nothing into the window, so its pages are faulted in meanwhile.
+    window_->AwaitPixels();
     painter_->DrawPrepared(engine, region ? &plan.region : nullptr);
     if (region) {
         // The software renderer draws straight into the window's surface, and presenting
